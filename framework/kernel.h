@@ -1,0 +1,78 @@
+// The contract between the framework and an effect kernel.
+//
+// A kernel has two parts: `prepare` turns the clamped parameters into the
+// frame's tables once per frame, and `rows` writes what a band of rows
+// becomes. The framework spreads the bands over threads and, where the plug-in
+// has a final mix, mixes each band right after the kernel wrote it, so the
+// kernel never knows how rows are scheduled.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+namespace ff {
+
+struct PlugObject;
+
+// One frame as a kernel sees it. `out` is fEffectFrame when a final mix
+// follows, output slot 0 otherwise. `src` and `out` may be the same buffer
+// (code 16 lists that share a buffer), so a kernel reads a pixel before it
+// writes it and never reads pixels of `src` it has already written.
+struct FrameJob {
+    const uint8_t* src;
+    uint8_t* out;
+    uint32_t width;
+    uint32_t height;
+    uint32_t bpp;  // bytes per pixel of input slot 0: 3 or 4
+    size_t rowBytes() const { return size_t(width) * bpp; }
+};
+
+// Room for one frame's tables, on the stack of the frame call.
+constexpr size_t kMaxTablesBytes = 16 * 1024;
+
+struct Kernel {
+    size_t tablesSize;
+    // False when a row's result reads input rows other than its own: such a
+    // kernel finishes every row before the mix writes any output, since the
+    // output may be the input's own buffer.
+    bool rowLocal;
+    void (*prepare)(PlugObject& obj, const FrameJob& job, void* tables);
+    void (*rows)(PlugObject& obj, const void* tables, const FrameJob& job, uint32_t y0, uint32_t y1);
+};
+
+// Builds the Kernel record of a kernel class K with
+//   struct Tables { ... };   // trivially destructible, per-frame
+//   static void prepare(const PlugObject&, const FrameJob&, Tables&);
+//   static void rows(PlugObject&, const Tables&, const FrameJob&, uint32_t y0, uint32_t y1);
+//   static constexpr bool kRowLocal = ...;  // see Kernel::rowLocal
+// `prepare` may take a non-const PlugObject when it keeps state in the instance.
+template <class K>
+constexpr Kernel makeKernel() {
+    using T = typename K::Tables;
+    static_assert(sizeof(T) <= kMaxTablesBytes, "frame tables too large for the stack");
+    static_assert(std::is_trivially_destructible<T>::value, "frame tables must be plain data");
+    return Kernel{
+        sizeof(T),
+        K::kRowLocal,
+        [](PlugObject& obj, const FrameJob& job, void* tables) {
+            K::prepare(obj, job, *::new (tables) T());
+        },
+        [](PlugObject& obj, const void* tables, const FrameJob& job, uint32_t y0, uint32_t y1) {
+            K::rows(obj, *static_cast<const T*>(tables), job, y0, y1);
+        },
+    };
+}
+
+// Helpers every kernel family uses.
+
+// A parameter value times a scale, formed in single precision and truncated.
+inline int32_t scaled(float value, float scale) { return static_cast<int32_t>(value * scale); }
+
+// BT.601 luma with weights in 1/16384 units, each term truncated on its own.
+inline int32_t lumaOf(int32_t b, int32_t g, int32_t r) {
+    return ((r * 4899) >> 14) + ((g * 9617) >> 14) + ((b * 1869) >> 14);
+}
+
+}  // namespace ff

@@ -1,0 +1,30 @@
+// The little the framework needs from the operating system: how plugMain is
+// exported and called, and how a message reaches the user.
+#pragma once
+
+#include <cstdint>
+
+#if defined(_WIN32)
+#define FF_TARGET_WINDOWS 1
+#define FF_CALL __stdcall
+#define FF_EXPORT
+#else
+#define FF_TARGET_WINDOWS 0
+#define FF_CALL
+#define FF_EXPORT __attribute__((visibility("default")))
+#endif
+
+#if UINTPTR_MAX == 0xFFFFFFFFu || defined(_M_IX86) || (defined(__i386__) && !defined(__x86_64__))
+#define FF_TARGET_32BIT 1
+#else
+#define FF_TARGET_32BIT 0
+#endif
+
+namespace ff {
+
+// Shows one of the framework's fixed error messages. On Windows this is the
+// modal message box hosts expect; elsewhere one line on standard error, since
+// a plug-in must never block a host's video thread.
+void showMessage(const char* text, const char* caption);
+
+}  // namespace ff

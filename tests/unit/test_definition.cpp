@@ -1,0 +1,28 @@
+// The definition the framework's unit tests are linked with: a plug-in whose
+// kernel copies its input, with the plus mix on parameter 1.
+#include "framework/plug_object.h"
+#include "framework/plugin_definition.h"
+
+namespace {
+
+struct CopyKernel {
+    static constexpr bool kRowLocal = true;
+    struct Tables {
+        int unused;
+    };
+    static void prepare(const ff::PlugObject&, const ff::FrameJob&, Tables&) {}
+    static void rows(ff::PlugObject&, const Tables&, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        for (uint32_t y = y0; y < y1; ++y)
+            for (size_t i = 0; i < job.rowBytes(); ++i) job.out[y * job.rowBytes() + i] = job.src[y * job.rowBytes() + i];
+    }
+};
+
+const ff::Kernel kCopyKernel = ff::makeKernel<CopyKernel>();
+constexpr ff::ParamDef kParams[] = {{0.4f, "First"}, {1.0f, "FX Amount"}};
+
+}  // namespace
+
+extern const ff::PluginDefinition kPluginDefinition = {
+    "UnitTestPlugin", "ut01", 1, "unit test", "unit test", kParams, 2, 3, ff::FF_TYPE_STANDARD,
+    ff::kBufferEffectFrame, &kCopyKernel, {ff::MixOperator::kPlus, 1, -1},
+};

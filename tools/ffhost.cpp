@@ -1,7 +1,16 @@
 // A minimal FreeFrame host: loads each plug-in library given on the command
 // line (or every one in a folder), prints what it tells a host, and runs it
 // over a generated frame at both pixel sizes through all three frame calls.
+//
+//   ffhost PLUGIN|FOLDER...
+//   ffhost --frame PLUGIN W H BITDEPTH IN OUT [INDEX=VALUE...]
+//       runs one raw frame (W x H pixels, bit-depth code 1 or 2) read from
+//       file IN through processFrame after setting the parameters, and writes
+//       the result to file OUT: the reference other hosts are compared with.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,9 +68,55 @@ int runOne(const std::string& path) {
     return failures ? 1 : 0;
 }
 
+int runFrame(int argc, char** argv) {
+    if (argc < 8) {
+        std::fprintf(stderr, "usage: ffhost --frame PLUGIN W H BITDEPTH IN OUT [INDEX=VALUE...]\n");
+        return 2;
+    }
+    host::PluginLibrary lib;
+    if (!lib.open(argv[2])) {
+        std::fprintf(stderr, "cannot load %s: %s\n", argv[2], lib.error().c_str());
+        return 1;
+    }
+    const uint32_t w = uint32_t(std::strtoul(argv[3], nullptr, 10));
+    const uint32_t h = uint32_t(std::strtoul(argv[4], nullptr, 10));
+    const uint32_t depth = uint32_t(std::strtoul(argv[5], nullptr, 10));
+    std::ifstream in(argv[6], std::ios::binary);
+    std::vector<uint8_t> frame((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t bytes = size_t(w) * h * (depth == 2 ? 4 : 3);
+    if (frame.size() != bytes) {
+        std::fprintf(stderr, "%s holds %zu bytes, the frame needs %zu\n", argv[6], frame.size(), bytes);
+        return 1;
+    }
+    void* inst = lib.instantiate(w, h, depth);
+    if (!inst) {
+        std::fprintf(stderr, "instantiate refused\n");
+        return 1;
+    }
+    for (int i = 8; i < argc; ++i) {
+        unsigned index = 0;
+        float value = 0;
+        if (std::sscanf(argv[i], "%u=%f", &index, &value) != 2) {
+            std::fprintf(stderr, "bad parameter setting %s\n", argv[i]);
+            return 2;
+        }
+        lib.setParameter(inst, index, value);
+    }
+    const uint32_t r = lib.processFrame(inst, frame.data());
+    lib.deInstantiate(inst);
+    if (r != 0) {
+        std::fprintf(stderr, "processFrame answered %d\n", int(r));
+        return 1;
+    }
+    std::ofstream out(argv[7], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(frame.data()), std::streamsize(frame.size()));
+    return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--frame") return runFrame(argc, argv);
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         if (std::filesystem::is_directory(argv[i])) {

@@ -1,0 +1,52 @@
+// The tangent contrast curve that the three brightness-and-contrast plug-ins
+// share: a line of slope 1/t through (128, 128), cut off to 0 and 255, then an
+// integer gain (256 = unity) and offset, clamped to a byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fx {
+
+// Gain from a "Mul" parameter: 256 at 0.25, 1024 at 1.
+int32_t contrastGain(float mul);
+// Offset from an "Add" parameter: 0 at 0.5, -256..256 over the range.
+int32_t contrastOffset(float add);
+
+// One curve, ready to be evaluated at any level.
+class ContrastCurve {
+public:
+    ContrastCurve() = default;
+    ContrastCurve(float contrast, int32_t gain, int32_t offset);
+    // The table entry of level v (0..255), 0..255.
+    int32_t at(int32_t v) const;
+
+private:
+    double t_ = 1.0;  // slope divisor; 0 at contrast 1, negative when the angle passes pi/2
+    int32_t hi_ = 256, lo_ = 0;
+    int32_t gain_ = 256, offset_ = 0;
+};
+
+struct ContrastSettings {
+    float contrast;
+    int32_t gain;
+    int32_t offset;
+};
+
+// Fills N tables of 256 entries, entry v of table k at dest[k][v * stride],
+// in one parallel loop over the levels. Each thread sets up the curves
+// itself, so the tangents are evaluated once per thread, never per entry.
+template <class Entry, size_t N>
+void buildContrastLut(const ContrastSettings (&settings)[N], Entry* const (&dest)[N], size_t stride) {
+#pragma omp parallel
+    {
+        ContrastCurve curve[N];
+        for (size_t k = 0; k < N; ++k)
+            curve[k] = ContrastCurve(settings[k].contrast, settings[k].gain, settings[k].offset);
+#pragma omp for schedule(static)
+        for (int32_t v = 0; v < 256; ++v)
+            for (size_t k = 0; k < N; ++k) dest[k][size_t(v) * stride] = Entry(curve[k].at(v));
+    }
+}
+
+}  // namespace fx

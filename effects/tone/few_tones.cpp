@@ -1,0 +1,69 @@
+// Palette reduction: each colour byte snapped to a few evenly spaced levels,
+// then scaled by a gain that may also invert it.
+#include "few_tones.h"
+
+#include "../../framework/plug_object.h"
+
+namespace fx {
+namespace {
+
+// "Alpha Scale", "Alpha Mul" and "Alpha Mode" would only shape byte 3 of the
+// effect frame, which the final mix never takes, so nothing reads them.
+enum Param { kRedScale, kGreenScale, kBlueScale, kAlphaScale, kRedMul, kGreenMul, kBlueMul };
+
+struct FewTones {
+    static constexpr bool kRowLocal = true;
+
+    struct Tables {
+        uint8_t blue[256];
+        uint8_t green[256];
+        uint8_t red[256];
+    };
+
+    static void build(uint8_t* table, float scale, float mul) {
+        const int32_t levels = static_cast<int32_t>(static_cast<double>(scale) * 51.0 + 1.0);  // 1..52
+        const int32_t step = 65536 / levels;                                                  // in 1/65536 of the range
+        const int32_t gain = static_cast<int32_t>((mul - 0.5f) * 1024.0f);                    // 256 is unity
+        for (int32_t k = 0; k < 256; ++k) {
+            const int32_t q = (k * levels) >> 8;
+            const int32_t v = (q * step) >> 8;
+            int32_t y = (v * gain) >> 8;
+            if (y < 0) y += 255;  // a negative gain counts down from white
+            table[k] = static_cast<uint8_t>(y <= 0 ? 0 : (y >= 255 ? 255 : y));
+        }
+    }
+
+    static void prepare(const ff::PlugObject& obj, const ff::FrameJob&, Tables& t) {
+        build(t.blue, obj.param(kBlueScale), obj.param(kBlueMul));
+        build(t.green, obj.param(kGreenScale), obj.param(kGreenMul));
+        build(t.red, obj.param(kRedScale), obj.param(kRedMul));
+    }
+
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        const uint32_t s = job.bpp;
+        for (uint32_t y = y0; y < y1; ++y) {
+            const uint8_t* in = job.src + y * job.rowBytes();
+            uint8_t* out = job.out + y * job.rowBytes();
+            if (s == 4) {
+                for (uint32_t x = 0; x < job.width; ++x, in += 4, out += 4) {
+                    out[0] = t.blue[in[0]];
+                    out[1] = t.green[in[1]];
+                    out[2] = t.red[in[2]];
+                    out[3] = in[3];
+                }
+            } else {
+                for (uint32_t x = 0; x < job.width; ++x, in += 3, out += 3) {
+                    out[0] = t.blue[in[0]];
+                    out[1] = t.green[in[1]];
+                    out[2] = t.red[in[2]];
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+const ff::Kernel kFewTonesKernel = ff::makeKernel<FewTones>();
+
+}  // namespace fx

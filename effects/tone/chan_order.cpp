@@ -41,19 +41,28 @@ struct ChanOrder {
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        const uint32_t s = job.bpp;
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += s, out += s) {
-                const int32_t b[3] = {in[0], in[1], in[2]};
-                const uint8_t alpha = s == 4 ? in[3] : 0;
-                for (int c = 0; c < 3; ++c) {
-                    const int32_t m = (t.weight[c][0] * b[0] + t.weight[c][1] * b[1] + t.weight[c][2] * b[2]) >> 8;
-                    out[c] = uint8_t(b[c] + (((m - b[c]) * t.k) >> 8));
-                }
-                if (s == 4) out[3] = alpha;
+        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1);
+        else rowsOf<3>(t, job, y0, y1);
+    }
+
+    template <uint32_t S>
+    static void rowsOf(const Tables& tables, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        // A local copy: byte stores to the frame could alias the caller's tables
+        // and would force every weight to be reloaded per pixel.
+        const Tables t = tables;
+        const size_t n = size_t(y1 - y0) * job.width;
+        const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+        uint8_t* out = job.out + size_t(y0) * job.rowBytes();
+        for (size_t i = 0; i < n; ++i, in += S, out += S) {
+            const int32_t b0 = in[0], b1 = in[1], b2 = in[2];
+            const int32_t b[3] = {b0, b1, b2};
+            uint8_t result[S];
+            for (int c = 0; c < 3; ++c) {
+                const int32_t m = (t.weight[c][0] * b0 + t.weight[c][1] * b1 + t.weight[c][2] * b2) >> 8;
+                result[c] = uint8_t(b[c] + (((m - b[c]) * t.k) >> 8));
             }
+            if (S == 4) result[S - 1] = in[S - 1];
+            for (uint32_t c = 0; c < S; ++c) out[c] = result[c];
         }
     }
 };

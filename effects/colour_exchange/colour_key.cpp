@@ -1,0 +1,107 @@
+// Colour key toward the inverted luminance: each colour byte moves toward 255
+// minus its pixel's luma, by a weight that grows with the byte's distance from
+// its channel's target. The inverted variant first runs the source through a
+// signed gain and rescales targets and thresholds.
+#include "colour_key.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "../../framework/plug_object.h"
+
+namespace fx {
+namespace {
+
+enum Param {
+    kSaturation,
+    kRedCol,
+    kGreenCol,
+    kBlueCol,
+    kAlphaCol,  // reaches only byte 3, which the mix never shows
+    kRedThreshold,
+    kGreenThreshold,
+    kBlueThreshold,
+    kAlphaThreshold,  // likewise
+    kInvert,
+    kInvSrc,
+    kInvDest,
+    kInvThreshold,
+};
+
+struct ColourKey {
+    static constexpr bool kRowLocal = true;
+
+    struct Tables;
+    using RowsFn = void (*)(const Tables&, const ff::FrameJob&, uint32_t y0, uint32_t y1);
+
+    struct Tables {
+        int32_t strength;  // 0..255; 0 leaves the working bytes as they are
+        int32_t gain;      // inverted variant: source gain, -255..255 in 1/256 units
+        int32_t h[3];      // threshold factors, by byte (blue, green, red)
+        int32_t k[3];      // target x threshold factor, by byte
+        RowsFn rows;       // the variant for this frame's pixel size and mode
+    };
+
+    // Inverted variant: a positive gain scales the byte, a negative one turns
+    // it into a falling ramp from 254; a zero byte stays zero either way.
+    static int32_t gained(int32_t s, int32_t gain) {
+        const int32_t v = (s * gain) >> 8;
+        return v >= 0 ? std::min(255, v) : std::max(0, v + 255);
+    }
+
+    template <bool Inverted, uint32_t P>
+    static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        const size_t rowBytes = job.rowBytes();
+        for (uint32_t y = y0; y < y1; ++y) {
+            const uint8_t* in = job.src + size_t(y) * rowBytes;
+            uint8_t* out = job.out + size_t(y) * rowBytes;
+            for (uint32_t x = 0; x < job.width; ++x, in += P, out += P) {
+                int32_t c[3];
+                for (int j = 0; j < 3; ++j) c[j] = Inverted ? gained(in[j], t.gain) : in[j];
+                const int32_t l = 255 - ff::lumaOf(c[0], c[1], c[2]);
+                for (int j = 0; j < 3; ++j) {
+                    // Shift first: the rounding toward minus infinity belongs to the signed distance.
+                    const int32_t w = std::min(256, std::abs((t.k[j] - c[j] * t.h[j]) >> 11));
+                    out[j] = uint8_t(c[j] + ((((w * (l - c[j])) >> 8) * t.strength) >> 8));
+                }
+            }
+        }
+    }
+
+    static void noRows(const Tables&, const ff::FrameJob&, uint32_t, uint32_t) {}
+
+    static void prepare(const ff::PlugObject& obj, const ff::FrameJob& job, Tables& t) {
+        t.strength = 255 - ff::scaled(obj.param(kSaturation), 255.0f);
+        const bool inverted = obj.param(kInvert) > 0.5f;
+        const float cols[3] = {obj.param(kBlueCol), obj.param(kGreenCol), obj.param(kRedCol)};
+        const float thresholds[3] = {obj.param(kBlueThreshold), obj.param(kGreenThreshold),
+                                     obj.param(kRedThreshold)};
+        t.gain = ff::scaled(obj.param(kInvSrc) - 0.5f, 510.0f);
+        const float dest = (obj.param(kInvDest) - 0.5f) * 3.0f * 255.0f;
+        const float spread = (obj.param(kInvThreshold) - 0.5f) * 3.0f;
+        for (int j = 0; j < 3; ++j) {
+            int32_t target;
+            if (inverted) {
+                target = ff::scaled(cols[j], dest);
+                t.h[j] = int32_t(double(thresholds[j]) * (65536.0 * double(spread)));
+            } else {
+                target = ff::scaled(cols[j], 255.0f);
+                t.h[j] = int32_t(double(thresholds[j]) * 65536.0);
+            }
+            t.k[j] = target * t.h[j];
+        }
+        if (job.bpp == 4) t.rows = inverted ? keyRows<true, 4> : keyRows<false, 4>;
+        else if (job.bpp == 3) t.rows = inverted ? keyRows<true, 3> : keyRows<false, 3>;
+        else t.rows = noRows;
+    }
+
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        t.rows(t, job, y0, y1);
+    }
+};
+
+}  // namespace
+
+const ff::Kernel kColourKeyKernel = ff::makeKernel<ColourKey>();
+
+}  // namespace fx

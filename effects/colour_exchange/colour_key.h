@@ -1,0 +1,6 @@
+#pragma once
+#include "../../framework/kernel.h"
+
+namespace fx {
+extern const ff::Kernel kColourKeyKernel;
+}

@@ -1,0 +1,79 @@
+// Sine-shaped colour exchange: one table per colour channel pulls its levels
+// toward a centre level and applies a gain, then the tables recolour the frame.
+#include "sine_exchange.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "../../framework/plug_object.h"
+
+namespace fx {
+namespace {
+
+enum Param { kRedScale, kGreenScale, kBlueScale, kMix, kContrast, kChop };
+
+// pi / 256 as a double.
+constexpr double kHalfTurnStep = 0.01227184630308513;
+
+}  // namespace
+
+void buildSineExchangeLut(int32_t centre, int32_t gain, int32_t offset, double pull, bool wrap, uint8_t* table) {
+#pragma omp parallel for schedule(static)
+    for (int32_t i = 0; i < 256; ++i) {
+        const int32_t d = std::abs(i - centre);
+        // sin((256 - d) pi/256) is sin(d pi/256); written this way it comes out
+        // a hair above zero at d = 0 and truncates to no pull.
+        const int32_t p = int32_t(std::sin((256.0 - d) * kHalfTurnStep) * pull);
+        const int32_t x = i + ((p * (centre - i)) >> 8);
+        const int32_t v = ((gain * x - 128 * gain) >> 8) + offset;
+        table[i] = wrap ? uint8_t(v) : uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+}
+
+namespace {
+
+struct SineExchange {
+    static constexpr bool kRowLocal = true;
+
+    struct Tables {
+        uint8_t lut[3][256];  // by byte: blue, green, red
+    };
+
+    static void prepare(const ff::PlugObject& obj, const ff::FrameJob&, Tables& t) {
+        const int32_t gain = int32_t((4.0f * obj.param(kContrast) + 1.0f) * 256.0f);
+        const int32_t offset = (128 * gain) >> 8;
+        const double pull = 256.0 * double(obj.param(kMix));
+        const bool wrap = obj.param(kChop) > 0.5f;
+        const Param scales[3] = {kBlueScale, kGreenScale, kRedScale};
+        for (int j = 0; j < 3; ++j) {
+            const int32_t centre = int32_t(double(obj.param(scales[j])) * 255.0);
+            buildSineExchangeLut(centre, gain, offset, pull, wrap, t.lut[j]);
+        }
+    }
+
+    template <uint32_t P>
+    static void applyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        const size_t rowBytes = job.rowBytes();
+        for (uint32_t y = y0; y < y1; ++y) {
+            const uint8_t* in = job.src + size_t(y) * rowBytes;
+            uint8_t* out = job.out + size_t(y) * rowBytes;
+            for (uint32_t x = 0; x < job.width; ++x, in += P, out += P) {
+                const uint8_t b = in[0], g = in[1], r = in[2];
+                out[0] = t.lut[0][b];
+                out[1] = t.lut[1][g];
+                out[2] = t.lut[2][r];
+            }
+        }
+    }
+
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+        if (job.bpp == 4) applyRows<4>(t, job, y0, y1);
+        else if (job.bpp == 3) applyRows<3>(t, job, y0, y1);
+    }
+};
+
+}  // namespace
+
+const ff::Kernel kSineExchangeKernel = ff::makeKernel<SineExchange>();
+
+}  // namespace fx

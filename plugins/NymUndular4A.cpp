@@ -1,0 +1,37 @@
+#include <iterator>
+
+#include "../effects/wave_colour/wave_colour.h"
+#include "../framework/plugin_definition.h"
+
+namespace {
+constexpr ff::ParamDef kParams[] = {
+    {0.6f, "Blend"},
+    {0.7f, "Red"},
+    {0.5f, "Green"},
+    {0.55f, "Blue"},
+    {0.98f, "Alpha"},
+    {0.33f, "Red Add"},
+    {0.7f, "Green Add"},
+    {0.76f, "Blue Add"},
+    {0.67f, "Alpha Add"},
+    {0.3f, "Nr Folds 1"},
+    {0.02f, "Nr Folds 2"},
+    {0.0f, "Enable Alpha"},
+    {1.0f, "FX Amount"},
+};
+}  // namespace
+
+extern const ff::PluginDefinition kPluginDefinition = {
+    "NymUndular4A",
+    "nq07",
+    870,
+    "Undular color-changes, with waved/looped color arrays - variation 4",
+    "NymUndular4A - Version 3.870 - by the Nym video effects team",
+    kParams,
+    std::size(kParams),
+    3,
+    ff::FF_TYPE_STANDARD,
+    ff::kBufferEffectFrame,
+    &fx::kUndular4AKernel,
+    {ff::MixOperator::kPlus, 12, -1},
+};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "../../framework/plug_object.h"
+#include "../channel_lut.h"
 
 namespace fx {
 namespace {
@@ -51,24 +52,8 @@ struct SineExchange {
         }
     }
 
-    template <uint32_t P>
-    static void applyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        const size_t rowBytes = job.rowBytes();
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + size_t(y) * rowBytes;
-            uint8_t* out = job.out + size_t(y) * rowBytes;
-            for (uint32_t x = 0; x < job.width; ++x, in += P, out += P) {
-                const uint8_t b = in[0], g = in[1], r = in[2];
-                out[0] = t.lut[0][b];
-                out[1] = t.lut[1][g];
-                out[2] = t.lut[2][r];
-            }
-        }
-    }
-
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        if (job.bpp == 4) applyRows<4>(t, job, y0, y1);
-        else if (job.bpp == 3) applyRows<3>(t, job, y0, y1);
+        applyChannelLuts(t.lut[0], t.lut[1], t.lut[2], job, y0, y1);
     }
 };
 

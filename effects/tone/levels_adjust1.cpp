@@ -3,6 +3,7 @@
 #include "levels_adjust1.h"
 
 #include "../../framework/plug_object.h"
+#include "../channel_lut.h"
 #include "contrast_lut.h"
 
 namespace fx {
@@ -24,18 +25,9 @@ struct LevelsAdjust1 {
         buildContrastLut(settings, dest, 1);
     }
 
-    // Byte 3 of the effect frame never reaches the output, so it is left alone.
+    // One table serves all three colour bytes.
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        const uint32_t s = job.bpp;
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += s, out += s) {
-                out[0] = t.lut[in[0]];
-                out[1] = t.lut[in[1]];
-                out[2] = t.lut[in[2]];
-            }
-        }
+        applyChannelLuts(t.lut, t.lut, t.lut, job, y0, y1);
     }
 };
 

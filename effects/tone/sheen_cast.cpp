@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "../../framework/plug_object.h"
+#include "../channel_lut.h"
 
 namespace fx {
 namespace {
@@ -45,25 +46,7 @@ struct SheenCast {
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        const uint32_t s = job.bpp;
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
-            if (s == 4) {
-                for (uint32_t x = 0; x < job.width; ++x, in += 4, out += 4) {
-                    out[0] = t.blue[in[0]];
-                    out[1] = t.green[in[1]];
-                    out[2] = t.red[in[2]];
-                    out[3] = in[3];
-                }
-            } else {
-                for (uint32_t x = 0; x < job.width; ++x, in += 3, out += 3) {
-                    out[0] = t.blue[in[0]];
-                    out[1] = t.green[in[1]];
-                    out[2] = t.red[in[2]];
-                }
-            }
-        }
+        applyChannelLuts(t.blue, t.green, t.red, job, y0, y1);
     }
 };
 

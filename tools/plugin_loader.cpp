@@ -1,11 +1,47 @@
 #include "plugin_loader.h"
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 
 namespace host {
+
+#if defined(_WIN32)
+
+namespace {
+void (*gLibraryOpenedHook)(void*) = nullptr;
+}
+
+void setLibraryOpenedHook(void (*hook)(void* module)) { gLibraryOpenedHook = hook; }
+
+PluginLibrary::~PluginLibrary() {
+    if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+bool PluginLibrary::open(const std::string& path) {
+    path_ = path;
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) {
+        error_ = "LoadLibrary failed for " + path + " with error " + std::to_string(GetLastError());
+        return false;
+    }
+    handle_ = module;
+    if (gLibraryOpenedHook) gLibraryOpenedHook(module);
+    plugMain_ = reinterpret_cast<PlugMainFn>(reinterpret_cast<void*>(GetProcAddress(module, "plugMain")));
+    if (!plugMain_) error_ = "no plugMain in " + path;
+    return plugMain_ != nullptr;
+}
+
+#else
 
 PluginLibrary::~PluginLibrary() {
     if (handle_) dlclose(handle_);
@@ -22,6 +58,8 @@ bool PluginLibrary::open(const std::string& path) {
     if (!plugMain_) error_ = "no plugMain in " + path;
     return plugMain_ != nullptr;
 }
+
+#endif
 
 std::string PluginLibrary::name() const {
     const PluginInfo* i = info();
@@ -61,7 +99,7 @@ uint32_t PluginLibrary::processFrameCopy(void* inst, const void* input, void* ou
 std::vector<std::string> pluginPaths(const std::string& dir) {
     std::vector<std::string> paths;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        if (e.path().extension() == ".so") paths.push_back(e.path().string());
+        if (e.path().extension() == kLibrarySuffix) paths.push_back(e.path().string());
     }
     std::sort(paths.begin(), paths.end());
     return paths;

@@ -15,7 +15,17 @@ union FFMixed {
     void* PointerValue;
 };
 
-using PlugMainFn = FFMixed (*)(uint32_t, FFMixed, void*);
+#if defined(_WIN32)
+// FreeFrame 1.0 on Windows: plugMain is __stdcall.
+#define HOST_PLUGIN_CALL __stdcall
+// File name ending of a plug-in library on this platform.
+constexpr const char* kLibrarySuffix = ".dll";
+#else
+#define HOST_PLUGIN_CALL
+constexpr const char* kLibrarySuffix = ".so";
+#endif
+
+using PlugMainFn = FFMixed(HOST_PLUGIN_CALL*)(uint32_t, FFMixed, void*);
 
 constexpr uint32_t kFail = 0xFFFFFFFFu;
 
@@ -129,6 +139,12 @@ private:
     std::string path_;
     std::string error_;
 };
+
+#if defined(_WIN32)
+// Called with the module handle of every library opened after it is set, before
+// its plugMain is looked up; lets a test harness see the library's imports.
+void setLibraryOpenedHook(void (*hook)(void* module));
+#endif
 
 // Every plug-in library in a folder, sorted by name.
 std::vector<std::string> pluginPaths(const std::string& dir);

@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -21,7 +22,9 @@ namespace nymtest {
 using Frame = std::vector<uint8_t>;
 constexpr uint32_t kDepth24 = 1, kDepth32 = 2;
 
-inline std::string pluginPath(const std::string& name) { return std::string(NYM_PLUGIN_DIR) + "/" + name + ".so"; }
+inline std::string pluginPath(const std::string& name) {
+    return std::string(NYM_PLUGIN_DIR) + "/" + name + host::kLibrarySuffix;
+}
 
 // Libraries stay loaded for the whole test run, as in a host.
 inline const host::PluginLibrary& plugin(const std::string& name) {
@@ -37,8 +40,8 @@ inline const host::PluginLibrary& plugin(const std::string& name) {
 inline std::vector<std::string> allPluginNames() {
     std::vector<std::string> names;
     for (const auto& p : host::pluginPaths(NYM_PLUGIN_DIR)) {
-        const auto slash = p.find_last_of('/');
-        names.push_back(p.substr(slash + 1, p.size() - slash - 4));
+        const auto slash = p.find_last_of("/\\");
+        names.push_back(p.substr(slash + 1, p.size() - slash - 1 - std::strlen(host::kLibrarySuffix)));
     }
     return names;
 }

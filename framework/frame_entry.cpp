@@ -13,7 +13,12 @@ constexpr const char* kNotReady = "pPlugObj->fMultiReady is false, setup for pro
 constexpr const char* kMultiCaption = "Nym_Multi";
 
 // Rows per band: small enough that a band of the effect frame is still in
-// cache when it is mixed, large enough to keep scheduling cheap.
+// cache when it is mixed, large enough to keep scheduling cheap. Bands are
+// handed out one at a time rather than in fixed shares: on a host busy with
+// its own threads a worker may lose its core for a whole time slice, and the
+// others then take over its bands instead of waiting for it at the join.
+// Every band is computed the same way wherever it runs, so the bytes do not
+// depend on the schedule.
 constexpr uint32_t kBandRows = 8;
 
 // The checks every kernel run starts with. Answers the job to run, or false
@@ -81,14 +86,14 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
         const size_t off = y0 * rowBytes;
         mixPixels(dst + off, job.src + off, job.out + off, size_t(y1 - y0) * job.width, job.bpp, weights);
     };
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (int32_t b = 0; b < bands; ++b) {
         const uint32_t y0 = uint32_t(b) * kBandRows;
         kernel.rows(obj, tables, job, y0, std::min(job.height, y0 + kBandRows));
         if (mixEachBand) mixBand(b);
     }
     if (mixed && !mixEachBand) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
         for (int32_t b = 0; b < bands; ++b) mixBand(b);
     }
     return FF_SUCCESS;

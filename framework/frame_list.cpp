@@ -9,7 +9,8 @@ namespace ff {
 
 namespace {
 
-// Below this a copy is not worth waking the worker threads for.
+// Below this a copy is not worth waking the worker threads for. Chunks are
+// handed out one at a time, like the kernels' row bands.
 constexpr size_t kParallelCopyBytes = size_t(1) << 20;
 constexpr size_t kCopyChunk = size_t(1) << 16;
 
@@ -27,7 +28,7 @@ void copyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n) {
         return;
     }
     const long chunks = long((n + kCopyChunk - 1) / kCopyChunk);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (long c = 0; c < chunks; ++c) {
         const size_t off = size_t(c) * kCopyChunk;
         std::memcpy(dst + off, src + off, n - off < kCopyChunk ? n - off : kCopyChunk);
@@ -40,7 +41,7 @@ void clearFrameBytes(uint8_t* dst, size_t n) {
         return;
     }
     const long chunks = long((n + kCopyChunk - 1) / kCopyChunk);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 1)
     for (long c = 0; c < chunks; ++c) {
         const size_t off = size_t(c) * kCopyChunk;
         std::memset(dst + off, 0, n - off < kCopyChunk ? n - off : kCopyChunk);

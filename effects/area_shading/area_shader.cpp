@@ -3,8 +3,7 @@
 // borders between them and a tinted background.
 #include "area_shader.h"
 
-#include <math.h>
-
+#include "../../framework/exact_math.h"
 #include "../../framework/plug_object.h"
 
 namespace fx {
@@ -60,7 +59,7 @@ struct AreaShader {
     static void buildContrastCurve(const ff::PlugObject& obj, int16_t* curve) {
         const bool invert = obj.param(kInvert) > 0.5f;
         const float angle = float(double(1.0f - obj.param(kContrast)) * 0.7853981633974483);
-        const double t = double(tanf(angle));
+        const double t = double(ff::exactTanf(angle));
         const int32_t hi = int32_t(128.0 + 128.0 * t);
         const int32_t lo = int32_t(128.0 - 128.0 * t);
         // The small offset keeps the slope finite at t = 0.

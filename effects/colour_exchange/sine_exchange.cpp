@@ -2,9 +2,9 @@
 // toward a centre level and applies a gain, then the tables recolour the frame.
 #include "sine_exchange.h"
 
-#include <cmath>
 #include <cstdlib>
 
+#include "../../framework/exact_math.h"
 #include "../../framework/plug_object.h"
 #include "../channel_lut.h"
 
@@ -24,7 +24,7 @@ void buildSineExchangeLut(int32_t centre, int32_t gain, int32_t offset, double p
         const int32_t d = std::abs(i - centre);
         // sin((256 - d) pi/256) is sin(d pi/256); written this way it comes out
         // a hair above zero at d = 0 and truncates to no pull.
-        const int32_t p = int32_t(std::sin((256.0 - d) * kHalfTurnStep) * pull);
+        const int32_t p = int32_t(ff::exactSin((256.0 - d) * kHalfTurnStep) * pull);
         const int32_t x = i + ((p * (centre - i)) >> 8);
         const int32_t v = ((gain * x - 128 * gain) >> 8) + offset;
         table[i] = wrap ? uint8_t(v) : uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);

@@ -1,8 +1,9 @@
 #include "contrast_lut.h"
 
-#include <math.h>
 #include <cstdint>
 #include <limits>
+
+#include "../../framework/exact_math.h"
 
 namespace fx {
 
@@ -28,7 +29,7 @@ ContrastCurve::ContrastCurve(float contrast, int32_t gain, int32_t offset) : gai
     // The angle is rounded to float before its float tangent: near contrast 0
     // it lands just past pi/2 and the slope turns hugely negative.
     const float theta = static_cast<float>(static_cast<double>(1.0f - contrast) * kHalfPi);
-    t_ = static_cast<double>(tanf(theta));
+    t_ = static_cast<double>(ff::exactTanf(theta));
     hi_ = truncClamped(128.0 + 128.0 * t_);
     lo_ = truncClamped(128.0 - 128.0 * t_);
 }

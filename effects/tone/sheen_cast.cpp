@@ -3,8 +3,7 @@
 // offset, so the range folds onto two humps with black between and after.
 #include "sheen_cast.h"
 
-#include <math.h>
-
+#include "../../framework/exact_math.h"
 #include "../../framework/plug_object.h"
 #include "../channel_lut.h"
 
@@ -26,7 +25,7 @@ struct SheenCast {
 
     // Entry j of one channel's table, with offset a (0..128) and pull m (0..255).
     static uint8_t entry(int32_t j, int32_t a, int32_t m) {
-        const float s = static_cast<float>(sin(static_cast<double>(j) * kFourPi / 255.0));
+        const float s = static_cast<float>(ff::exactSin(static_cast<double>(j) * kFourPi / 255.0));
         int32_t amp = static_cast<int32_t>(s * static_cast<float>(j + a));
         amp = amp < 0 ? 0 : (amp > 255 ? 255 : amp);
         // Pulls the entry toward its copy scaled by a/128; a <= 128 keeps it in 0..amp.

@@ -11,9 +11,9 @@
 //   pixel(tables, in[3], out)         the three colour bytes a pixel becomes
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "../../framework/exact_math.h"
 #include "../../framework/kernel.h"
 #include "../../framework/plug_object.h"
 
@@ -51,8 +51,9 @@ struct Layout {
     static constexpr uint32_t kFolds = kAlpha ? 9 : 7;
 };
 
-// Every sine of the family: the C library's double-precision sin.
-inline double sine(double x) { return std::sin(x); }
+// Every sine of the family: double precision, correctly rounded, so every
+// platform builds the same tables.
+inline double sine(double x) { return ff::exactSin(x); }
 
 // trunc(sin(angle / 255) * 128 + 128): a sine lifted into 0..256.
 inline int32_t sineLevel(double angle) { return int32_t(sine(angle / 255.0) * 128.0 + 128.0); }

@@ -1,6 +1,8 @@
 // Creating and destroying instances: accepted and refused formats, and no
 // memory left behind.
+#if defined(__linux__)
 #include <malloc.h>
+#endif
 
 #include "plugin_test.h"
 
@@ -36,6 +38,9 @@ TEST(Instances, NullOrAbsurdFormatsAreRefused) {
 TEST(Instances, DeInstantiateOfNullIsRefused) { EXPECT_EQ(plugin("NymChanOrder1").callU(12, 0, nullptr), host::kFail); }
 
 TEST(Instances, AThousandCyclesLeaveMemoryWhereItWas) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "needs glibc's allocator statistics";
+#else
     for (const std::string& name : nymtest::allPluginNames()) {
         SCOPED_TRACE(name);
         const auto& lib = plugin(name);
@@ -50,6 +55,7 @@ TEST(Instances, AThousandCyclesLeaveMemoryWhereItWas) {
         for (int i = 0; i < 1000; ++i) cycle();
         EXPECT_LE(mallinfo2().uordblks, before + 4096);
     }
+#endif
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "framework/frame_list.h"
 #include "framework/plug_object.h"
 
-extern "C" ff::FFMixed plugMain(uint32_t, ff::FFMixed, void*);
+extern "C" ff::FFMixed FF_CALL plugMain(uint32_t, ff::FFMixed, void*);
 
 namespace {
 

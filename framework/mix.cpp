@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame_list.h"
+#include "platform.h"
 
 namespace ff {
 
@@ -36,7 +37,7 @@ inline uint32_t div65025(uint32_t x) {
 
 // The plus operator, whose weights add up to 255, in 16-bit arithmetic:
 // round(((255 - a) * A + a * B) / 255).
-void mixPlus(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const Lanes16& l) {
+FF_VECTOR_CLONES void mixPlus(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const Lanes16& l) {
     size_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
         for (size_t j = 0; j < kBlock; ++j) {
@@ -51,7 +52,7 @@ void mixPlus(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, con
 }
 
 // Over and atop: round((cA * A + cB * B) / 65025) in 32-bit arithmetic.
-void mixGeneral(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const Lanes32& l) {
+FF_VECTOR_CLONES void mixGeneral(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const Lanes32& l) {
     size_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
         for (size_t j = 0; j < kBlock; ++j) {

@@ -14,6 +14,15 @@
 #define FF_EXPORT __attribute__((visibility("default")))
 #endif
 
+// Hot loops that the compiler vectorises get a second, AVX2 build chosen at
+// load time where the platform's loader supports it. Integer arithmetic only,
+// so both builds give the same bytes.
+#if !defined(_WIN32) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define FF_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define FF_VECTOR_CLONES
+#endif
+
 #if UINTPTR_MAX == 0xFFFFFFFFu || defined(_M_IX86) || (defined(__i386__) && !defined(__x86_64__))
 #define FF_TARGET_32BIT 1
 #else

@@ -102,17 +102,26 @@ static_assert(sizeof(VideoInfoStruct) == 16, "VideoInfoStruct layout");
 static_assert(sizeof(FFMixed) == sizeof(void*), "FFMixed is pointer-sized");
 static_assert(offsetof(SetParameterStruct, value) == sizeof(void*), "SetParameterStruct layout");
 
+// A 32-bit host reads the records with 4-byte pointers at exactly these offsets.
 #if FF_TARGET_32BIT
 static_assert(sizeof(FFMixed) == 4, "32-bit FFMixed");
-static_assert(sizeof(PluginExtendedInfoStruct) == 24, "PluginExtendedInfoStruct layout");
-static_assert(offsetof(PluginExtendedInfoStruct, description) == 8, "");
-static_assert(offsetof(PluginExtendedInfoStruct, about) == 12, "");
-static_assert(offsetof(PluginExtendedInfoStruct, extendedData) == 20, "");
-static_assert(sizeof(ProcessFrameCopyStruct) == 12, "ProcessFrameCopyStruct layout");
-static_assert(offsetof(ProcessFrameCopyStruct, ppInputFrames) == 4, "");
-static_assert(offsetof(ProcessFrameCopyStruct, pOutputFrame) == 8, "");
-static_assert(sizeof(SetParameterStruct) == 8, "SetParameterStruct layout");
-static_assert(offsetof(SetParameterStruct, value) == 4, "");
+static_assert(offsetof(PluginInfoStruct, apiMinorVersion) == 4 && offsetof(PluginInfoStruct, uniqueId) == 8 &&
+                  offsetof(PluginInfoStruct, pluginName) == 12 && offsetof(PluginInfoStruct, pluginType) == 28,
+              "PluginInfoStruct layout");
+static_assert(sizeof(PluginExtendedInfoStruct) == 24 && offsetof(PluginExtendedInfoStruct, pluginMinorVersion) == 4 &&
+                  offsetof(PluginExtendedInfoStruct, description) == 8 &&
+                  offsetof(PluginExtendedInfoStruct, about) == 12 &&
+                  offsetof(PluginExtendedInfoStruct, extendedDataSize) == 16 &&
+                  offsetof(PluginExtendedInfoStruct, extendedData) == 20,
+              "PluginExtendedInfoStruct layout");
+static_assert(offsetof(VideoInfoStruct, frameHeight) == 4 && offsetof(VideoInfoStruct, bitDepth) == 8 &&
+                  offsetof(VideoInfoStruct, orientation) == 12,
+              "VideoInfoStruct layout");
+static_assert(sizeof(ProcessFrameCopyStruct) == 12 && offsetof(ProcessFrameCopyStruct, ppInputFrames) == 4 &&
+                  offsetof(ProcessFrameCopyStruct, pOutputFrame) == 8,
+              "ProcessFrameCopyStruct layout");
+static_assert(sizeof(SetParameterStruct) == 8 && offsetof(SetParameterStruct, value) == 4,
+              "SetParameterStruct layout");
 #endif
 
 }  // namespace ff

@@ -32,16 +32,16 @@ struct MultiFrameList {
     FrameSlot* pOutputs[kMultiFrameSlots];
 };
 
+// A 32-bit caller of code 16 lays the list out with 4-byte pointers.
 #if FF_TARGET_32BIT
-static_assert(sizeof(FrameSlot) == 32, "FrameSlot layout");
-static_assert(offsetof(FrameSlot, pData) == 8, "");
-static_assert(offsetof(FrameSlot, width) == 12, "");
-static_assert(offsetof(FrameSlot, pData2) == 20, "");
-static_assert(offsetof(FrameSlot, reserved2) == 28, "");
-static_assert(sizeof(MultiFrameList) == 136, "MultiFrameList layout");
-static_assert(offsetof(MultiFrameList, pInputs) == 4, "");
-static_assert(offsetof(MultiFrameList, numOutputs) == 68, "");
-static_assert(offsetof(MultiFrameList, pOutputs) == 72, "");
+static_assert(sizeof(FrameSlot) == 32 && offsetof(FrameSlot, bytesPerPixel) == 4 && offsetof(FrameSlot, pData) == 8 &&
+                  offsetof(FrameSlot, width) == 12 && offsetof(FrameSlot, height) == 16 &&
+                  offsetof(FrameSlot, pData2) == 20 && offsetof(FrameSlot, reserved1) == 24 &&
+                  offsetof(FrameSlot, reserved2) == 28,
+              "FrameSlot layout");
+static_assert(sizeof(MultiFrameList) == 136 && offsetof(MultiFrameList, pInputs) == 4 &&
+                  offsetof(MultiFrameList, numOutputs) == 68 && offsetof(MultiFrameList, pOutputs) == 72,
+              "MultiFrameList layout");
 #endif
 
 // A frame's size as the instance knows it.

@@ -1,5 +1,3 @@
-#include <cstddef>
-
 #include "ff_types.h"
 #include "frame_list.h"
 #include "platform.h"
@@ -21,36 +19,9 @@ void showMessage(const char* text, const char* caption) {
 
 namespace {
 
-// A FreeFrame 1.0 host on Windows is a 32-bit process and reads the records
-// with 4-byte pointers at these offsets.
+// A FreeFrame 1.0 host on Windows is a 32-bit process: the records' 32-bit
+// layouts are asserted where they are declared.
 static_assert(sizeof(void*) == 4, "the plug-ins are 32-bit Windows libraries");
-static_assert(sizeof(FFMixed) == 4, "");
-static_assert(sizeof(PluginInfoStruct) == 32 && offsetof(PluginInfoStruct, apiMinorVersion) == 4 &&
-                  offsetof(PluginInfoStruct, uniqueId) == 8 && offsetof(PluginInfoStruct, pluginName) == 12 &&
-                  offsetof(PluginInfoStruct, pluginType) == 28,
-              "PluginInfoStruct layout");
-static_assert(sizeof(PluginExtendedInfoStruct) == 24 && offsetof(PluginExtendedInfoStruct, pluginMinorVersion) == 4 &&
-                  offsetof(PluginExtendedInfoStruct, description) == 8 &&
-                  offsetof(PluginExtendedInfoStruct, about) == 12 &&
-                  offsetof(PluginExtendedInfoStruct, extendedDataSize) == 16 &&
-                  offsetof(PluginExtendedInfoStruct, extendedData) == 20,
-              "PluginExtendedInfoStruct layout");
-static_assert(sizeof(VideoInfoStruct) == 16 && offsetof(VideoInfoStruct, frameHeight) == 4 &&
-                  offsetof(VideoInfoStruct, bitDepth) == 8 && offsetof(VideoInfoStruct, orientation) == 12,
-              "VideoInfoStruct layout");
-static_assert(sizeof(ProcessFrameCopyStruct) == 12 && offsetof(ProcessFrameCopyStruct, ppInputFrames) == 4 &&
-                  offsetof(ProcessFrameCopyStruct, pOutputFrame) == 8,
-              "ProcessFrameCopyStruct layout");
-static_assert(sizeof(SetParameterStruct) == 8 && offsetof(SetParameterStruct, value) == 4,
-              "SetParameterStruct layout");
-static_assert(sizeof(FrameSlot) == 32 && offsetof(FrameSlot, bytesPerPixel) == 4 && offsetof(FrameSlot, pData) == 8 &&
-                  offsetof(FrameSlot, width) == 12 && offsetof(FrameSlot, height) == 16 &&
-                  offsetof(FrameSlot, pData2) == 20 && offsetof(FrameSlot, reserved1) == 24 &&
-                  offsetof(FrameSlot, reserved2) == 28,
-              "FrameSlot layout");
-static_assert(sizeof(MultiFrameList) == 136 && offsetof(MultiFrameList, pInputs) == 4 &&
-                  offsetof(MultiFrameList, numOutputs) == 68 && offsetof(MultiFrameList, pOutputs) == 72,
-              "MultiFrameList layout");
 
 // The OpenMP runtime is linked into the DLL, and its idle worker threads go
 // on running code of the DLL between frames: a host's FreeLibrary would unmap

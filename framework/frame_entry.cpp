@@ -63,13 +63,12 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     const PluginDefinition& def = *obj.def;
     uint8_t* const dst = job.out;
     const bool mixed = def.mix.op4 != MixOperator::kNone;
-    MixWeights weights{};
+    int32_t amount = 0;
+    bool keepAlpha = true;
     if (mixed) {
         job.out = obj.fEffectFrame;
-        const int32_t amount = scaled(obj.param(def.mix.amountParam), 255.0f);
-        const bool keepAlpha =
-            def.mix.alphaModeParam < 0 || scaled(obj.param(uint32_t(def.mix.alphaModeParam)), 2.0f) < 2;
-        weights = mixWeights(job.bpp, def.mix.op4, amount, keepAlpha);
+        amount = scaled(obj.param(def.mix.amountParam), 255.0f);
+        keepAlpha = def.mix.alphaModeParam < 0 || scaled(obj.param(uint32_t(def.mix.alphaModeParam)), 2.0f) < 2;
     }
 
     alignas(64) unsigned char tables[kMaxTablesBytes];
@@ -77,24 +76,26 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     kernel.prepare(obj, job, tables);
     if (job.width == 0 || job.height == 0) return FF_SUCCESS;
 
+    // A row-local kernel's band is mixed while it is still in cache; any
+    // other kernel may still read input rows the mix would overwrite (the
+    // output may be the input's buffer), so its mix waits for every row.
+    const bool mixEachBand = mixed && kernel.rowLocal;
+    const MixWeights weights = mixWeights(job.bpp, def.mix.op4, amount, keepAlpha);
     const int32_t bands = int32_t((job.height + kBandRows - 1) / kBandRows);
     const size_t rowBytes = job.rowBytes();
-    const bool mixEachBand = mixed && kernel.rowLocal;
-    auto mixBand = [&](int32_t b) {
-        const uint32_t y0 = uint32_t(b) * kBandRows;
-        const uint32_t y1 = std::min(job.height, y0 + kBandRows);
-        const size_t off = y0 * rowBytes;
-        mixPixels(dst + off, job.src + off, job.out + off, size_t(y1 - y0) * job.width, job.bpp, weights);
-    };
 #pragma omp parallel for schedule(dynamic, 1)
     for (int32_t b = 0; b < bands; ++b) {
         const uint32_t y0 = uint32_t(b) * kBandRows;
-        kernel.rows(obj, tables, job, y0, std::min(job.height, y0 + kBandRows));
-        if (mixEachBand) mixBand(b);
+        const uint32_t y1 = std::min(job.height, y0 + kBandRows);
+        kernel.rows(obj, tables, job, y0, y1);
+        if (mixEachBand) {
+            const size_t off = y0 * rowBytes;
+            mixPixels(dst + off, job.src + off, job.out + off, size_t(y1 - y0) * job.width, job.bpp, weights);
+        }
     }
     if (mixed && !mixEachBand) {
-#pragma omp parallel for schedule(dynamic, 1)
-        for (int32_t b = 0; b < bands; ++b) mixBand(b);
+        mixByAmount(dst, job.src, job.out, int32_t(job.width), int32_t(job.height), int32_t(job.bpp), amount,
+                    keepAlpha, def.mix.op4);
     }
     return FF_SUCCESS;
 }

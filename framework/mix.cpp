@@ -115,7 +115,7 @@ void mixByAmount(uint8_t* pDst, const uint8_t* pSrc, const uint8_t* pEffect, int
     const MixWeights w = mixWeights(uint32_t(bytesPerPixel), op4, amount, keepAlpha);
     const size_t rowPixels = size_t(width);
     const size_t rowBytes = rowPixels * size_t(bytesPerPixel);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 8)
     for (int32_t y = 0; y < height; ++y) {
         const size_t off = size_t(y) * rowBytes;
         mixPixels(pDst + off, pSrc + off, pEffect + off, rowPixels, uint32_t(bytesPerPixel), w);

@@ -20,32 +20,29 @@ FrameSlot* newSlot() {
     return slot;
 }
 
-}  // namespace
-
-void copyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n) {
+// Runs work(offset, length) over n bytes, in parallel chunks when n is large.
+template <class Work>
+void forEachChunk(size_t n, Work work) {
     if (n < kParallelCopyBytes) {
-        std::memcpy(dst, src, n);
+        work(size_t(0), n);
         return;
     }
     const long chunks = long((n + kCopyChunk - 1) / kCopyChunk);
 #pragma omp parallel for schedule(dynamic, 1)
     for (long c = 0; c < chunks; ++c) {
         const size_t off = size_t(c) * kCopyChunk;
-        std::memcpy(dst + off, src + off, n - off < kCopyChunk ? n - off : kCopyChunk);
+        work(off, n - off < kCopyChunk ? n - off : kCopyChunk);
     }
 }
 
+}  // namespace
+
+void copyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n) {
+    forEachChunk(n, [&](size_t off, size_t len) { std::memcpy(dst + off, src + off, len); });
+}
+
 void clearFrameBytes(uint8_t* dst, size_t n) {
-    if (n < kParallelCopyBytes) {
-        std::memset(dst, 0, n);
-        return;
-    }
-    const long chunks = long((n + kCopyChunk - 1) / kCopyChunk);
-#pragma omp parallel for schedule(dynamic, 1)
-    for (long c = 0; c < chunks; ++c) {
-        const size_t off = size_t(c) * kCopyChunk;
-        std::memset(dst + off, 0, n - off < kCopyChunk ? n - off : kCopyChunk);
-    }
+    forEachChunk(n, [&](size_t off, size_t len) { std::memset(dst + off, 0, len); });
 }
 
 MultiFrameList* createFrameList() {
@@ -74,12 +71,16 @@ void destroyFrameList(MultiFrameList* list) {
     delete list;
 }
 
-bool fillFrameSlot(FrameSlot& slot, const FrameFormat& format, const uint8_t* frame) {
-    const size_t bytes = format.bytes();
+namespace {
+
+// Gives the slot a buffer for `format` (keeping the one it has while the
+// format stays) and the fields of a slot that holds such a frame.
+bool prepareFrameSlot(FrameSlot& slot, const FrameFormat& format) {
     if (slot.width != format.width || slot.height != format.height ||
         slot.bytesPerPixel != format.bytesPerPixel || slot.pData == nullptr) {
         releaseFrameSlot(slot);
         // One byte at least, so a 0 x 0 frame still leaves the slot holding a frame.
+        const size_t bytes = format.bytes();
         slot.pData = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
         if (!slot.pData) return false;
     }
@@ -87,10 +88,17 @@ bool fillFrameSlot(FrameSlot& slot, const FrameFormat& format, const uint8_t* fr
     slot.format = kFormatPacked8;
     slot.width = format.width;
     slot.height = format.height;
-    copyFrameBytes(slot.pData, frame, bytes);
     slot.pData2 = nullptr;
     slot.reserved1 = 0;
     slot.reserved2 = 0;
+    return true;
+}
+
+}  // namespace
+
+bool fillFrameSlot(FrameSlot& slot, const FrameFormat& format, const uint8_t* frame) {
+    if (!prepareFrameSlot(slot, format)) return false;
+    copyFrameBytes(slot.pData, frame, format.bytes());
     return true;
 }
 
@@ -109,18 +117,22 @@ void releaseFrameSlot(FrameSlot& slot) {
 
 bool loadFrameList(MultiFrameList& list, const FrameFormat& format, const uint8_t* input,
                    const uint8_t* output) {
-    bool ok = true;
     list.numInputs = 1;
-    for (uint32_t i = 0; i < kMultiFrameSlots; ++i) {
-        if (i < list.numInputs) ok = fillFrameSlot(*list.pInputs[i], format, input) && ok;
-        else releaseFrameSlot(*list.pInputs[i]);
-    }
     list.numOutputs = 1;
-    for (uint32_t i = 0; i < kMultiFrameSlots; ++i) {
-        if (i < list.numOutputs) ok = fillFrameSlot(*list.pOutputs[i], format, output) && ok;
-        else releaseFrameSlot(*list.pOutputs[i]);
+    for (uint32_t i = 1; i < kMultiFrameSlots; ++i) {
+        releaseFrameSlot(*list.pInputs[i]);
+        releaseFrameSlot(*list.pOutputs[i]);
     }
-    return ok;
+    FrameSlot& in = *list.pInputs[0];
+    FrameSlot& out = *list.pOutputs[0];
+    if (!prepareFrameSlot(in, format) || !prepareFrameSlot(out, format)) return false;
+    // Both copies in one pass: with processFrame the two frames are the same,
+    // and each chunk is read from memory once.
+    forEachChunk(format.bytes(), [&](size_t off, size_t len) {
+        std::memcpy(in.pData + off, input + off, len);
+        std::memcpy(out.pData + off, output + off, len);
+    });
+    return true;
 }
 
 }  // namespace ff

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 
 namespace fx {
@@ -49,21 +50,46 @@ struct ColourKey {
         return v >= 0 ? std::min(255, v) : std::max(0, v + 255);
     }
 
+    // Pixels are taken a chunk at a time and split into one array per colour
+    // byte, so that the arithmetic runs over many pixels at once where the
+    // compiler can vectorise it; every pixel is still computed on its own.
+    static constexpr uint32_t kChunk = 64;
+
+    template <bool Inverted>
+    FF_VECTOR_CLONES static void keyChunk(const Tables& t, int32_t (&c)[3][kChunk], uint32_t n) {
+        if (Inverted) {
+            for (int j = 0; j < 3; ++j)
+                for (uint32_t i = 0; i < n; ++i) c[j][i] = gained(c[j][i], t.gain);
+        }
+        int32_t l[kChunk];
+        for (uint32_t i = 0; i < n; ++i) l[i] = 255 - ff::lumaOf(c[0][i], c[1][i], c[2][i]);
+        for (int j = 0; j < 3; ++j) {
+            const int32_t k = t.k[j], h = t.h[j], strength = t.strength;
+            for (uint32_t i = 0; i < n; ++i) {
+                const int32_t v = c[j][i];
+                // Shift first: the rounding toward minus infinity belongs to the signed distance.
+                const int32_t w = std::min(256, std::abs((k - v * h) >> 11));
+                c[j][i] = v + ((((w * (l[i] - v)) >> 8) * strength) >> 8);
+            }
+        }
+    }
+
     template <bool Inverted, uint32_t P>
     static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
         const size_t rowBytes = job.rowBytes();
+        int32_t c[3][kChunk];
         for (uint32_t y = y0; y < y1; ++y) {
             const uint8_t* in = job.src + size_t(y) * rowBytes;
             uint8_t* out = job.out + size_t(y) * rowBytes;
-            for (uint32_t x = 0; x < job.width; ++x, in += P, out += P) {
-                int32_t c[3];
-                for (int j = 0; j < 3; ++j) c[j] = Inverted ? gained(in[j], t.gain) : in[j];
-                const int32_t l = 255 - ff::lumaOf(c[0], c[1], c[2]);
-                for (int j = 0; j < 3; ++j) {
-                    // Shift first: the rounding toward minus infinity belongs to the signed distance.
-                    const int32_t w = std::min(256, std::abs((t.k[j] - c[j] * t.h[j]) >> 11));
-                    out[j] = uint8_t(c[j] + ((((w * (l - c[j])) >> 8) * t.strength) >> 8));
-                }
+            for (uint32_t x0 = 0; x0 < job.width; x0 += kChunk) {
+                const uint32_t n = std::min(kChunk, job.width - x0);
+                const uint8_t* p = in + size_t(x0) * P;
+                for (uint32_t i = 0; i < n; ++i)
+                    for (int j = 0; j < 3; ++j) c[j][i] = p[i * P + j];
+                keyChunk<Inverted>(t, c, n);
+                uint8_t* q = out + size_t(x0) * P;
+                for (uint32_t i = 0; i < n; ++i)
+                    for (int j = 0; j < 3; ++j) q[i * P + j] = uint8_t(c[j][i]);
             }
         }
     }

@@ -23,7 +23,8 @@ MixWeights mixWeights(uint32_t bytesPerPixel, MixOperator op4, int32_t amount, b
 void mixPixels(uint8_t* dst, const uint8_t* src, const uint8_t* effect, size_t pixels,
                uint32_t bytesPerPixel, const MixWeights& w);
 
-// The whole-frame form: copies src into dst, sets alpha when not kept, and composites.
+// The whole frame: dst gets src composited with the effect, with the input's
+// alpha or 255 (keepAlpha false) in 4-byte pixels; one pass, spread over rows.
 void mixByAmount(uint8_t* pDst, const uint8_t* pSrc, const uint8_t* pEffect, int32_t width,
                  int32_t height, int32_t bytesPerPixel, int32_t amount, bool keepAlpha,
                  MixOperator op4);

@@ -33,7 +33,6 @@ struct FrameJob {
 constexpr size_t kMaxTablesBytes = 16 * 1024;
 
 struct Kernel {
-    size_t tablesSize;
     // False when a row's result reads input rows other than its own: such a
     // kernel finishes every row before the mix writes any output, since the
     // output may be the input's own buffer.
@@ -53,8 +52,8 @@ constexpr Kernel makeKernel() {
     using T = typename K::Tables;
     static_assert(sizeof(T) <= kMaxTablesBytes, "frame tables too large for the stack");
     static_assert(std::is_trivially_destructible<T>::value, "frame tables must be plain data");
+    static_assert(alignof(T) <= 64, "frame tables are placed in a 64-byte aligned buffer");
     return Kernel{
-        sizeof(T),
         K::kRowLocal,
         [](PlugObject& obj, const FrameJob& job, void* tables) {
             K::prepare(obj, job, *::new (tables) T());

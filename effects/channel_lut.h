@@ -15,10 +15,9 @@ namespace detail {
 
 template <uint32_t S>
 inline void applyChannelLutRows(const uint8_t* blue, const uint8_t* green, const uint8_t* red,
-                                const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+                                const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
     const size_t n = size_t(y1 - y0) * job.width;
     const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
-    uint8_t* out = job.out + size_t(y0) * job.rowBytes();
     for (size_t i = 0; i < n; ++i, in += S, out += S) {
         if constexpr (S == 4) {
             // Whole pixels in and out: one load, one store, alpha carried along.
@@ -39,12 +38,13 @@ inline void applyChannelLutRows(const uint8_t* blue, const uint8_t* green, const
 }  // namespace detail
 
 // Colour byte k of every pixel of rows y0..y1-1 becomes table k of its input
-// byte k (blue, green, red); a 4-byte pixel keeps its alpha byte. Reads each
-// pixel whole before writing it, so the output may be the input's buffer.
+// byte k (blue, green, red), written from `out` on (row y0); a 4-byte pixel
+// keeps its alpha byte. Reads each pixel whole before writing it, so the
+// output may be the input's buffer.
 inline void applyChannelLuts(const uint8_t* blue, const uint8_t* green, const uint8_t* red,
-                             const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-    if (job.bpp == 4) detail::applyChannelLutRows<4>(blue, green, red, job, y0, y1);
-    else if (job.bpp == 3) detail::applyChannelLutRows<3>(blue, green, red, job, y0, y1);
+                             const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+    if (job.bpp == 4) detail::applyChannelLutRows<4>(blue, green, red, job, y0, y1, out);
+    else if (job.bpp == 3) detail::applyChannelLutRows<3>(blue, green, red, job, y0, y1, out);
 }
 
 }  // namespace fx

@@ -23,7 +23,7 @@ constexpr uint32_t kBandRows = 8;
 
 // The checks every kernel run starts with. Answers the job to run, or false
 // after showing why there is none.
-bool prepareFrameMulti(PlugObject& obj, MultiFrameList* pFrameData, FrameJob& job) {
+bool prepareFrameMulti(PlugObject& obj, MultiFrameList* pFrameData, FrameJob& job, uint8_t*& dst) {
     clampParameters(obj);
     if (!obj.fMultiReady) {
         showMessage("Error: fMultiReady == false", kMultiCaption);
@@ -51,7 +51,7 @@ bool prepareFrameMulti(PlugObject& obj, MultiFrameList* pFrameData, FrameJob& jo
     job.width = obj.fWidth;
     job.height = obj.fHeight;
     job.bpp = in->bytesPerPixel;
-    job.out = out->pData;
+    dst = out->pData;
     return true;
 }
 
@@ -59,14 +59,15 @@ bool prepareFrameMulti(PlugObject& obj, MultiFrameList* pFrameData, FrameJob& jo
 
 uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     FrameJob job{};
-    if (!prepareFrameMulti(obj, pFrameData, job)) return FF_FAIL;
+    uint8_t* dst = nullptr;
+    if (!prepareFrameMulti(obj, pFrameData, job, dst)) return FF_FAIL;
     const PluginDefinition& def = *obj.def;
-    uint8_t* const dst = job.out;
     const bool mixed = def.mix.op4 != MixOperator::kNone;
+    uint8_t* effect = dst;
     int32_t amount = 0;
     bool keepAlpha = true;
     if (mixed) {
-        job.out = obj.fEffectFrame;
+        effect = obj.fEffectFrame;
         amount = scaled(obj.param(def.mix.amountParam), 255.0f);
         keepAlpha = def.mix.alphaModeParam < 0 || scaled(obj.param(uint32_t(def.mix.alphaModeParam)), 2.0f) < 2;
     }
@@ -87,14 +88,14 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     for (int32_t b = 0; b < bands; ++b) {
         const uint32_t y0 = uint32_t(b) * kBandRows;
         const uint32_t y1 = std::min(job.height, y0 + kBandRows);
-        kernel.rows(obj, tables, job, y0, y1);
+        const size_t off = y0 * rowBytes;
+        kernel.rows(obj, tables, job, y0, y1, effect + off);
         if (mixEachBand) {
-            const size_t off = y0 * rowBytes;
-            mixPixels(dst + off, job.src + off, job.out + off, size_t(y1 - y0) * job.width, job.bpp, weights);
+            mixPixels(dst + off, job.src + off, effect + off, size_t(y1 - y0) * job.width, job.bpp, weights);
         }
     }
     if (mixed && !mixEachBand) {
-        mixByAmount(dst, job.src, job.out, int32_t(job.width), int32_t(job.height), int32_t(job.bpp), amount,
+        mixByAmount(dst, job.src, effect, int32_t(job.width), int32_t(job.height), int32_t(job.bpp), amount,
                     keepAlpha, def.mix.op4);
     }
     return FF_SUCCESS;

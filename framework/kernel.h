@@ -2,9 +2,10 @@
 //
 // A kernel has two parts: `prepare` turns the clamped parameters into the
 // frame's tables once per frame, and `rows` writes what a band of rows
-// becomes. The framework spreads the bands over threads and, where the plug-in
-// has a final mix, mixes each band right after the kernel wrote it, so the
-// kernel never knows how rows are scheduled.
+// becomes. The framework spreads the bands over threads and decides where a
+// band's result goes (straight into the host's output, or into a small
+// buffer that is mixed with the input while still in cache), so the kernel
+// never knows how rows are scheduled or where they land.
 #pragma once
 
 #include <cstddef>
@@ -16,13 +17,9 @@ namespace ff {
 
 struct PlugObject;
 
-// One frame as a kernel sees it. `out` is fEffectFrame when a final mix
-// follows, output slot 0 otherwise. `src` and `out` may be the same buffer
-// (code 16 lists that share a buffer), so a kernel reads a pixel before it
-// writes it and never reads pixels of `src` it has already written.
+// One frame as a kernel sees it: the whole input frame.
 struct FrameJob {
     const uint8_t* src;
-    uint8_t* out;
     uint32_t width;
     uint32_t height;
     uint32_t bpp;  // bytes per pixel of input slot 0: 3 or 4
@@ -38,14 +35,31 @@ struct Kernel {
     // output may be the input's own buffer.
     bool rowLocal;
     void (*prepare)(PlugObject& obj, const FrameJob& job, void* tables);
-    void (*rows)(PlugObject& obj, const void* tables, const FrameJob& job, uint32_t y0, uint32_t y1);
+    // Writes rows y0..y1-1 to `out`, which points at row y0 of the
+    // destination (rows packed, job.rowBytes() apart): every byte of every
+    // pixel, byte 3 of a 4-byte pixel being the input's alpha. The
+    // destination may be the input itself (in-place frames), so a kernel
+    // reads a pixel before it writes it and never reads pixels it has
+    // already written.
+    void (*rows)(PlugObject& obj, const void* tables, const FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out);
+    // True when the kernel keeps state from frame to frame (so its rows must
+    // run even where the mix would show none of its result).
+    bool keepsState;
 };
+
+namespace detail {
+template <class K>
+constexpr auto keepsState(int) -> decltype(K::kKeepsState) { return K::kKeepsState; }
+template <class K>
+constexpr bool keepsState(long) { return false; }
+}  // namespace detail
 
 // Builds the Kernel record of a kernel class K with
 //   struct Tables { ... };   // trivially destructible, per-frame
 //   static void prepare(const PlugObject&, const FrameJob&, Tables&);
-//   static void rows(PlugObject&, const Tables&, const FrameJob&, uint32_t y0, uint32_t y1);
+//   static void rows(PlugObject&, const Tables&, const FrameJob&, uint32_t y0, uint32_t y1, uint8_t* out);
 //   static constexpr bool kRowLocal = ...;  // see Kernel::rowLocal
+//   static constexpr bool kKeepsState = ...; // optional, false when absent
 // `prepare` may take a non-const PlugObject when it keeps state in the instance.
 template <class K>
 constexpr Kernel makeKernel() {
@@ -58,9 +72,10 @@ constexpr Kernel makeKernel() {
         [](PlugObject& obj, const FrameJob& job, void* tables) {
             K::prepare(obj, job, *::new (tables) T());
         },
-        [](PlugObject& obj, const void* tables, const FrameJob& job, uint32_t y0, uint32_t y1) {
-            K::rows(obj, *static_cast<const T*>(tables), job, y0, y1);
+        [](PlugObject& obj, const void* tables, const FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+            K::rows(obj, *static_cast<const T*>(tables), job, y0, y1, out);
         },
+        detail::keepsState<K>(0),
     };
 }
 

@@ -107,14 +107,14 @@ struct AreaShader {
     // same as updating the whole frame first and shading it afterwards. Rows
     // share nothing but the curve, which is only read here, so bands of rows
     // may run on any threads.
-    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
         const uint32_t s = job.bpp;
         if (s != 3 && s != 4) return;
         const int16_t* curve = obj.fContrastCurve;
         const int32_t K = t.feedback, L = t.limit, w = t.bkgrWeight, c = t.colorize;
         for (uint32_t y = y0; y < y1; ++y) {
             const uint8_t* p = job.src + size_t(y) * job.rowBytes();
-            uint8_t* q = job.out + size_t(y) * job.rowBytes();
+            uint8_t* q = out + size_t(y - y0) * job.rowBytes();
             int32_t* acc = obj.fBrightnessAcc + size_t(y) * job.width;
             int32_t prev = 0;
             for (uint32_t x = 0; x < job.width; ++x, p += s, q += s) {
@@ -145,6 +145,7 @@ struct AreaShader {
                         q[k] = uint8_t(g + (((tinted - g) * w) >> 8));
                     }
                 }
+                if (s == 4) q[3] = p[3];
                 // The next pixel compares with the value after remapping.
                 prev = v;
             }

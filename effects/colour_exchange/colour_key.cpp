@@ -33,7 +33,7 @@ struct ColourKey {
     static constexpr bool kRowLocal = true;
 
     struct Tables;
-    using RowsFn = void (*)(const Tables&, const ff::FrameJob&, uint32_t y0, uint32_t y1);
+    using RowsFn = void (*)(const Tables&, const ff::FrameJob&, uint32_t y0, uint32_t y1, uint8_t* out);
 
     struct Tables {
         int32_t strength;  // 0..255; 0 leaves the working bytes as they are
@@ -75,12 +75,12 @@ struct ColourKey {
     }
 
     template <bool Inverted, uint32_t P>
-    static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
         const size_t rowBytes = job.rowBytes();
         int32_t c[3][kChunk];
         for (uint32_t y = y0; y < y1; ++y) {
             const uint8_t* in = job.src + size_t(y) * rowBytes;
-            uint8_t* out = job.out + size_t(y) * rowBytes;
+            uint8_t* out = dst + size_t(y - y0) * rowBytes;
             for (uint32_t x0 = 0; x0 < job.width; x0 += kChunk) {
                 const uint32_t n = std::min(kChunk, job.width - x0);
                 const uint8_t* p = in + size_t(x0) * P;
@@ -88,13 +88,15 @@ struct ColourKey {
                     for (int j = 0; j < 3; ++j) c[j][i] = p[i * P + j];
                 keyChunk<Inverted>(t, c, n);
                 uint8_t* q = out + size_t(x0) * P;
-                for (uint32_t i = 0; i < n; ++i)
+                for (uint32_t i = 0; i < n; ++i) {
                     for (int j = 0; j < 3; ++j) q[i * P + j] = uint8_t(c[j][i]);
+                    if (P == 4) q[i * P + 3] = p[i * P + 3];
+                }
             }
         }
     }
 
-    static void noRows(const Tables&, const ff::FrameJob&, uint32_t, uint32_t) {}
+    static void noRows(const Tables&, const ff::FrameJob&, uint32_t, uint32_t, uint8_t*) {}
 
     static void prepare(const ff::PlugObject& obj, const ff::FrameJob& job, Tables& t) {
         t.strength = 255 - ff::scaled(obj.param(kSaturation), 255.0f);
@@ -121,8 +123,8 @@ struct ColourKey {
         else t.rows = noRows;
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        t.rows(t, job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        t.rows(t, job, y0, y1, out);
     }
 };
 

@@ -52,8 +52,8 @@ struct SineExchange {
         }
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        applyChannelLuts(t.lut[0], t.lut[1], t.lut[2], job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        applyChannelLuts(t.lut[0], t.lut[1], t.lut[2], job, y0, y1, out);
     }
 };
 

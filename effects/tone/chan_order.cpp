@@ -40,19 +40,18 @@ struct ChanOrder {
         }
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1);
-        else rowsOf<3>(t, job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1, out);
+        else rowsOf<3>(t, job, y0, y1, out);
     }
 
     template <uint32_t S>
-    static void rowsOf(const Tables& tables, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void rowsOf(const Tables& tables, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
         // A local copy: byte stores to the frame could alias the caller's tables
         // and would force every weight to be reloaded per pixel.
         const Tables t = tables;
         const size_t n = size_t(y1 - y0) * job.width;
         const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
-        uint8_t* out = job.out + size_t(y0) * job.rowBytes();
         for (size_t i = 0; i < n; ++i, in += S, out += S) {
             const int32_t b0 = in[0], b1 = in[1], b2 = in[2];
             const int32_t b[3] = {b0, b1, b2};

@@ -32,18 +32,23 @@ struct ChanShift {
         t.start[2] = start(obj.param(kRedX), obj.param(kRedY), w, h);
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
         const uint64_t total = uint64_t(job.width) * job.height;
         const uint32_t s = job.bpp;
         for (int c = 0; c < 3; ++c) {
             // Source pixel of the band's first pixel; it then runs on linearly and wraps once.
             uint64_t from = (uint64_t(y0) * job.width + t.start[c]) % total;
-            uint8_t* out = job.out + size_t(y0) * job.rowBytes() + c;
+            uint8_t* q = out + c;
             const uint64_t count = uint64_t(y1 - y0) * job.width;
-            for (uint64_t k = 0; k < count; ++k, out += s) {
-                *out = job.src[from * s + c];
+            for (uint64_t k = 0; k < count; ++k, q += s) {
+                *q = job.src[from * s + c];
                 if (++from == total) from = 0;
             }
+        }
+        if (s == 4) {
+            const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+            const size_t count = size_t(y1 - y0) * job.width;
+            for (size_t k = 0; k < count; ++k) out[4 * k + 3] = in[4 * k + 3];
         }
     }
 };

@@ -40,8 +40,8 @@ struct FewTones {
         build(t.red, obj.param(kRedScale), obj.param(kRedMul));
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        applyChannelLuts(t.blue, t.green, t.red, job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        applyChannelLuts(t.blue, t.green, t.red, job, y0, y1, out);
     }
 };
 

@@ -27,11 +27,12 @@ struct GreyFading {
     // The result goes straight to the output, which may be the input's own
     // buffer: each pixel is read whole before it is written.
     template <Reference R, uint32_t S>
-    static void fadePixels(const ff::PlugObject& obj, int32_t d, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void fadePixels(const ff::PlugObject& obj, int32_t d, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
+                           uint8_t* dst) {
         const uint8_t* thirds = obj.fThirdsTable8;
         for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
+            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
+            uint8_t* out = dst + size_t(y - y0) * job.rowBytes();
             for (uint32_t x = 0; x < job.width; ++x, in += S, out += S) {
                 const int32_t c0 = in[0], c1 = in[1], c2 = in[2];
                 int32_t r;
@@ -48,16 +49,16 @@ struct GreyFading {
     }
 
     template <Reference R>
-    static void fadeRows(const ff::PlugObject& obj, int32_t d, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        if (job.bpp == 4) fadePixels<R, 4>(obj, d, job, y0, y1);
-        else fadePixels<R, 3>(obj, d, job, y0, y1);
+    static void fadeRows(const ff::PlugObject& obj, int32_t d, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        if (job.bpp == 4) fadePixels<R, 4>(obj, d, job, y0, y1, out);
+        else fadePixels<R, 3>(obj, d, job, y0, y1, out);
     }
 
-    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
         switch (t.reference) {
-            case Reference::kByte0: fadeRows<Reference::kByte0>(obj, t.fade, job, y0, y1); break;
-            case Reference::kMean: fadeRows<Reference::kMean>(obj, t.fade, job, y0, y1); break;
-            case Reference::kLuma: fadeRows<Reference::kLuma>(obj, t.fade, job, y0, y1); break;
+            case Reference::kByte0: fadeRows<Reference::kByte0>(obj, t.fade, job, y0, y1, out); break;
+            case Reference::kMean: fadeRows<Reference::kMean>(obj, t.fade, job, y0, y1, out); break;
+            case Reference::kLuma: fadeRows<Reference::kLuma>(obj, t.fade, job, y0, y1, out); break;
         }
     }
 };

@@ -34,12 +34,12 @@ struct HueWasher {
     // buffer: each pixel is read whole before it is written.
     template <uint32_t S>
     static void tintRows(const ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0,
-                         uint32_t y1) {
+                         uint32_t y1, uint8_t* dst) {
         const int32_t* thirds = obj.fThirdsTable32;
         const int32_t b = t.blend;
         for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
+            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
+            uint8_t* out = dst + size_t(y - y0) * job.rowBytes();
             for (uint32_t x = 0; x < job.width; ++x, in += S, out += S) {
                 const int32_t c0 = in[0], c1 = in[1], c2 = in[2];
                 const int32_t m = thirds[c0 + c1 + c2];
@@ -53,9 +53,9 @@ struct HueWasher {
         }
     }
 
-    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        if (job.bpp == 4) tintRows<4>(obj, t, job, y0, y1);
-        else tintRows<3>(obj, t, job, y0, y1);
+    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        if (job.bpp == 4) tintRows<4>(obj, t, job, y0, y1, out);
+        else tintRows<3>(obj, t, job, y0, y1, out);
     }
 };
 

@@ -26,8 +26,8 @@ struct LevelsAdjust1 {
     }
 
     // One table serves all three colour bytes.
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        applyChannelLuts(t.lut, t.lut, t.lut, job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        applyChannelLuts(t.lut, t.lut, t.lut, job, y0, y1, out);
     }
 };
 

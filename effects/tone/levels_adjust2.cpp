@@ -30,16 +30,17 @@ struct LevelsAdjust2 {
         buildContrastLut(settings, dest, 4);
     }
 
-    // Byte 3 of the effect frame never reaches the output, so it is left alone.
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
         const uint32_t s = job.bpp;
         for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += s, out += s) {
-                out[0] = t.lut[4 * in[0] + 0];
-                out[1] = t.lut[4 * in[1] + 1];
-                out[2] = t.lut[4 * in[2] + 2];
+            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
+            uint8_t* q = out + size_t(y - y0) * job.rowBytes();
+            for (uint32_t x = 0; x < job.width; ++x, in += s, q += s) {
+                const uint8_t b = in[0], g = in[1], r = in[2];
+                if (s == 4) q[3] = in[3];
+                q[0] = t.lut[4 * b + 0];
+                q[1] = t.lut[4 * g + 1];
+                q[2] = t.lut[4 * r + 2];
             }
         }
     }

@@ -44,8 +44,8 @@ struct SheenCast {
         build(t.red, ff::scaled(obj.param(kRedAdd), 128.0f), m);
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        applyChannelLuts(t.blue, t.green, t.red, job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        applyChannelLuts(t.blue, t.green, t.red, job, y0, y1, out);
     }
 };
 

@@ -99,16 +99,16 @@ struct WaveColour {
         }
     }
 
-    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1);
-        else rowsOf<3>(t, job, y0, y1);
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1, out);
+        else rowsOf<3>(t, job, y0, y1, out);
     }
 
     template <uint32_t kBpp>
-    static void rowsOf(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
+    static void rowsOf(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
         for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + y * job.rowBytes();
-            uint8_t* out = job.out + y * job.rowBytes();
+            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
+            uint8_t* out = dst + size_t(y - y0) * job.rowBytes();
             for (uint32_t x = 0; x < job.width; ++x, in += kBpp, out += kBpp) {
                 // Read the whole pixel first: the output may be the input's own buffer.
                 const uint8_t px[3] = {in[0], in[1], in[2]};

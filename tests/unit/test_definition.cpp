@@ -11,9 +11,9 @@ struct CopyKernel {
         int unused;
     };
     static void prepare(const ff::PlugObject&, const ff::FrameJob&, Tables&) {}
-    static void rows(ff::PlugObject&, const Tables&, const ff::FrameJob& job, uint32_t y0, uint32_t y1) {
-        for (uint32_t y = y0; y < y1; ++y)
-            for (size_t i = 0; i < job.rowBytes(); ++i) job.out[y * job.rowBytes() + i] = job.src[y * job.rowBytes() + i];
+    static void rows(ff::PlugObject&, const Tables&, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        const size_t n = size_t(y1 - y0) * job.rowBytes();
+        for (size_t i = 0; i < n; ++i) out[i] = job.src[y0 * job.rowBytes() + i];
     }
 };
 

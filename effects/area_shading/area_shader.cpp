@@ -41,6 +41,8 @@ inline int32_t byteValue(float value) { return ff::scaled(value, 255.0f); }
 struct AreaShader {
     // A row reads only its own input row and its own accumulator row.
     static constexpr bool kRowLocal = true;
+    // The accumulator carries every pixel's brightness to the next frame.
+    static constexpr bool kKeepsState = true;
 
     // The frame's constants; colours are indexed by colour byte (0 blue, 1 green, 2 red).
     struct Tables {

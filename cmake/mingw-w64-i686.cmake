@@ -1,6 +1,6 @@
 # Cross-builds the plug-ins as 32-bit x86 Windows DLLs with Debian's
 # mingw-w64 compiler (package g++-mingw-w64-i686-posix). The posix-thread
-# variant is the one that ships an OpenMP runtime.
+# variant is the one whose C++ library has std::thread.
 #
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 #

@@ -1,9 +1,11 @@
 #include "frame_entry.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mix.h"
 #include "parameters.h"
+#include "workers.h"
 
 namespace ff {
 
@@ -12,17 +14,17 @@ namespace {
 constexpr const char* kNotReady = "pPlugObj->fMultiReady is false, setup for processing hasn't been done.";
 constexpr const char* kMultiCaption = "Nym_Multi";
 
-// Rows per band: small enough that a band of the effect frame is still in
-// cache when it is mixed, large enough to keep scheduling cheap. Bands are
-// handed out one at a time rather than in fixed shares: on a host busy with
-// its own threads a worker may lose its core for a whole time slice, and the
-// others then take over its bands instead of waiting for it at the join.
-// Every band is computed the same way wherever it runs, so the bytes do not
-// depend on the schedule.
-constexpr uint32_t kBandRows = 8;
+// A slot 0 the kernel may use: it holds a frame of exactly the instance's
+// format. Width, height and pixel size are all the framework knows of the
+// buffer's size, so a slot that declares another format would make the
+// kernel or the mix read or write past the caller's buffer.
+bool usable(const FrameSlot* slot, const PlugObject& obj) {
+    return slot && slot->pData && slot->bytesPerPixel == obj.bytesPerPixel() && slot->width == obj.fWidth &&
+           slot->height == obj.fHeight;
+}
 
-// The checks every kernel run starts with. Answers the job to run, or false
-// after showing why there is none.
+// The checks every kernel run starts with. Answers the input frame, the
+// output frame and the format to run, or false after showing why there is none.
 bool prepareFrameMulti(PlugObject& obj, MultiFrameList* pFrameData, FrameJob& job, uint8_t*& dst) {
     clampParameters(obj);
     if (!obj.fMultiReady) {
@@ -38,22 +40,75 @@ bool prepareFrameMulti(PlugObject& obj, MultiFrameList* pFrameData, FrameJob& jo
         return false;
     }
     // A caller's list is only read; the instance keeps no pointer into it.
+    // A count above the slots a list holds means the list is not one.
     const MultiFrameList& list = *pFrameData;
-    const FrameSlot* in = list.numInputs >= 1 ? list.pInputs[0] : nullptr;
-    const FrameSlot* out = list.numOutputs >= 1 ? list.pOutputs[0] : nullptr;
-    // A slot of another pixel size than the instance's would make the kernel
-    // and the mix run past the instance's own buffers.
-    if (!in || !out || !in->pData || !out->pData || in->bytesPerPixel != obj.bytesPerPixel()) {
+    const bool counted = list.numInputs >= 1 && list.numInputs <= kMultiFrameSlots && list.numOutputs >= 1 &&
+                         list.numOutputs <= kMultiFrameSlots;
+    if (!counted || !usable(list.pInputs[0], obj) || !usable(list.pOutputs[0], obj)) {
         showMessage("Error: No valid input data present", kMultiCaption);
         return false;
     }
-    job.src = in->pData;
+    job.src = list.pInputs[0]->pData;
     job.width = obj.fWidth;
     job.height = obj.fHeight;
-    job.bpp = in->bytesPerPixel;
-    dst = out->pData;
+    job.bpp = obj.bytesPerPixel();
+    dst = list.pOutputs[0]->pData;
     return true;
 }
+
+// How a frame's bands are made, from the weights the mix would use.
+enum class Road {
+    kInput,        // the mix would give the input: copy it, the kernel need not run
+    kDirect,       // the mix would give the effect: the kernel writes the output itself
+    kBandMix,      // the kernel writes a band to its thread's scratch, mixed at once into the output
+    kWholeEffect,  // the kernel reads other rows: the whole effect frame first, then the mix
+};
+
+Road chooseRoad(const PlugObject& obj, const Kernel& kernel, MixResult result, bool inPlace) {
+    // A kernel that reads other rows must not write where the input still is.
+    const bool mayWriteOutput = kernel.rowLocal || !inPlace;
+    if (result == MixResult::kInput && !kernel.keepsState) return Road::kInput;
+    if (result == MixResult::kEffect && mayWriteOutput) return Road::kDirect;
+    if (kernel.rowLocal && obj.fBandScratch) return Road::kBandMix;
+    return Road::kWholeEffect;
+}
+
+struct FrameRun {
+    PlugObject& obj;
+    const Kernel& kernel;
+    const void* tables;
+    const FrameJob& job;
+    uint8_t* dst;
+    MixWeights weights;
+    bool setAlpha;  // 4-byte output whose alpha is 255 rather than the input's
+    uint32_t bandRows;
+
+    void band(Road road, uint32_t b, uint32_t slot) const {
+        const uint32_t y0 = b * bandRows;
+        const uint32_t y1 = std::min(job.height, y0 + bandRows);
+        const size_t off = size_t(y0) * job.rowBytes();
+        const size_t pixels = size_t(y1 - y0) * job.width;
+        uint8_t* out = dst + off;
+        switch (road) {
+            case Road::kInput:
+                if (out != job.src + off) std::memcpy(out, job.src + off, pixels * job.bpp);
+                break;
+            case Road::kDirect:
+                kernel.rows(obj, tables, job, y0, y1, out);
+                break;
+            case Road::kBandMix: {
+                uint8_t* scratch = obj.fBandScratch + size_t(slot) * obj.fBandScratchBytes;
+                kernel.rows(obj, tables, job, y0, y1, scratch);
+                mixPixels(out, job.src + off, scratch, pixels, job.bpp, weights);
+                return;
+            }
+            case Road::kWholeEffect:
+                kernel.rows(obj, tables, job, y0, y1, obj.fEffectFrame + off);
+                return;
+        }
+        if (setAlpha) setOpaque(out, pixels);
+    }
+};
 
 }  // namespace
 
@@ -62,41 +117,33 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     uint8_t* dst = nullptr;
     if (!prepareFrameMulti(obj, pFrameData, job, dst)) return FF_FAIL;
     const PluginDefinition& def = *obj.def;
-    const bool mixed = def.mix.op4 != MixOperator::kNone;
-    uint8_t* effect = dst;
-    int32_t amount = 0;
-    bool keepAlpha = true;
-    if (mixed) {
-        effect = obj.fEffectFrame;
-        amount = scaled(obj.param(def.mix.amountParam), 255.0f);
-        keepAlpha = def.mix.alphaModeParam < 0 || scaled(obj.param(uint32_t(def.mix.alphaModeParam)), 2.0f) < 2;
-    }
+    const Kernel& kernel = *def.kernel;
 
     alignas(64) unsigned char tables[kMaxTablesBytes];
-    const Kernel& kernel = *def.kernel;
     kernel.prepare(obj, job, tables);
     if (job.width == 0 || job.height == 0) return FF_SUCCESS;
 
-    // A row-local kernel's band is mixed while it is still in cache; any
-    // other kernel may still read input rows the mix would overwrite (the
-    // output may be the input's buffer), so its mix waits for every row.
-    const bool mixEachBand = mixed && kernel.rowLocal;
-    const MixWeights weights = mixWeights(job.bpp, def.mix.op4, amount, keepAlpha);
-    const int32_t bands = int32_t((job.height + kBandRows - 1) / kBandRows);
-    const size_t rowBytes = job.rowBytes();
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int32_t b = 0; b < bands; ++b) {
-        const uint32_t y0 = uint32_t(b) * kBandRows;
-        const uint32_t y1 = std::min(job.height, y0 + kBandRows);
-        const size_t off = y0 * rowBytes;
-        kernel.rows(obj, tables, job, y0, y1, effect + off);
-        if (mixEachBand) {
-            mixPixels(dst + off, job.src + off, effect + off, size_t(y1 - y0) * job.width, job.bpp, weights);
-        }
+    // Without a final mix the output is the effect, with the input's alpha.
+    MixOperator op4 = MixOperator::kPlus;
+    int32_t amount = 255;
+    bool keepAlpha = true;
+    if (def.mix.op4 != MixOperator::kNone) {
+        op4 = def.mix.op4;
+        amount = scaled(obj.param(def.mix.amountParam), 255.0f);
+        keepAlpha = def.mix.alphaModeParam < 0 || scaled(obj.param(uint32_t(def.mix.alphaModeParam)), 2.0f) < 2;
     }
-    if (mixed && !mixEachBand) {
-        mixByAmount(dst, job.src, effect, int32_t(job.width), int32_t(job.height), int32_t(job.bpp), amount,
-                    keepAlpha, def.mix.op4);
+    const MixWeights weights = mixWeights(job.bpp, op4, amount, keepAlpha);
+    const bool inPlace = dst == job.src;
+    const Road road = chooseRoad(obj, kernel, mixResult(weights), inPlace);
+    const FrameRun run{obj, kernel, tables, job, dst, weights, job.bpp == 4 && !weights.keepAlpha, obj.fBandRows};
+
+    const uint32_t bands = (job.height + run.bandRows - 1) / run.bandRows;
+    const bool spread = job.rowBytes() * job.height >= kSpreadBytes;
+    auto band = [&](uint32_t b, uint32_t slot) { run.band(road, b, slot); };
+    runBands(bands, spread, band);
+    if (road == Road::kWholeEffect) {
+        mixByAmount(dst, job.src, obj.fEffectFrame, int32_t(job.width), int32_t(job.height), int32_t(job.bpp),
+                    amount, keepAlpha, op4, run.bandRows);
     }
     return FF_SUCCESS;
 }
@@ -109,14 +156,10 @@ uint32_t processFrame(PlugObject& obj, void* frame) {
     if (!frame) return FF_FAIL;
     clampParameters(obj);
     uint8_t* host = static_cast<uint8_t*>(frame);
-    const FrameFormat format = obj.format();
-    if (!loadFrameList(*obj.fMulti, format, host, host)) return FF_FAIL;
+    loadFrameList(*obj.fMulti, obj.format(), host, host);
     const uint32_t r = processFrameMulti(obj, obj.fMulti);
-    if (r != FF_SUCCESS) return r;
-    const uint8_t* result = obj.fMulti->pOutputs[0]->pData;
-    if (result) copyFrameBytes(host, result, format.bytes());
-    else clearFrameBytes(host, format.bytes());
-    return FF_SUCCESS;
+    endFrameList(*obj.fMulti);
+    return r;
 }
 
 uint32_t processFrameCopy(PlugObject& obj, const ProcessFrameCopyStruct& copy) {
@@ -129,12 +172,10 @@ uint32_t processFrameCopy(PlugObject& obj, const ProcessFrameCopyStruct& copy) {
     clampParameters(obj);
     const FrameFormat format = obj.format();
     uint8_t* host = static_cast<uint8_t*>(copy.pOutputFrame);
-    uint32_t r = FF_FAIL;
-    if (loadFrameList(*obj.fMulti, format, static_cast<const uint8_t*>(copy.ppInputFrames[0]), host))
-        r = processFrameMulti(obj, obj.fMulti);
-    const uint8_t* result = obj.fMulti->pOutputs[0]->pData;
-    if (r == FF_SUCCESS && result) copyFrameBytes(host, result, format.bytes());
-    else clearFrameBytes(host, format.bytes());
+    loadFrameList(*obj.fMulti, format, static_cast<const uint8_t*>(copy.ppInputFrames[0]), host);
+    const uint32_t r = processFrameMulti(obj, obj.fMulti);
+    endFrameList(*obj.fMulti);
+    if (r != FF_SUCCESS) clearFrameBytes(host, format.bytes());
     return r;
 }
 

@@ -1,18 +1,20 @@
 #include "frame_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 
+#include "workers.h"
+
 namespace ff {
 
 namespace {
 
-// Below this a copy is not worth waking the worker threads for. Chunks are
-// handed out one at a time, like the kernels' row bands.
-constexpr size_t kParallelCopyBytes = size_t(1) << 20;
-constexpr size_t kCopyChunk = size_t(1) << 16;
+// Below this a fill is not worth waking the worker threads for.
+constexpr size_t kParallelBytes = size_t(1) << 20;
+constexpr size_t kChunkBytes = size_t(1) << 16;
 
 FrameSlot* newSlot() {
     FrameSlot* slot = new (std::nothrow) FrameSlot{};
@@ -20,29 +22,33 @@ FrameSlot* newSlot() {
     return slot;
 }
 
-// Runs work(offset, length) over n bytes, in parallel chunks when n is large.
-template <class Work>
-void forEachChunk(size_t n, Work work) {
-    if (n < kParallelCopyBytes) {
-        work(size_t(0), n);
-        return;
-    }
-    const long chunks = long((n + kCopyChunk - 1) / kCopyChunk);
-#pragma omp parallel for schedule(dynamic, 1)
-    for (long c = 0; c < chunks; ++c) {
-        const size_t off = size_t(c) * kCopyChunk;
-        work(off, n - off < kCopyChunk ? n - off : kCopyChunk);
-    }
+// The host's frame, lent to a slot: the slot describes it and owns nothing.
+void lendFrameSlot(FrameSlot& slot, const FrameFormat& format, const uint8_t* frame) {
+    slot.format = kFormatPacked8;
+    slot.bytesPerPixel = format.bytesPerPixel;
+    slot.pData = const_cast<uint8_t*>(frame);
+    slot.width = format.width;
+    slot.height = format.height;
+    slot.pData2 = nullptr;
+    slot.reserved1 = 0;
+    slot.reserved2 = 0;
+}
+
+// Back to a released slot, without freeing what was only lent.
+void forgetFrameSlot(FrameSlot& slot) {
+    slot = FrameSlot{};
+    slot.format = kFormatUnset;
 }
 
 }  // namespace
 
-void copyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n) {
-    forEachChunk(n, [&](size_t off, size_t len) { std::memcpy(dst + off, src + off, len); });
-}
-
 void clearFrameBytes(uint8_t* dst, size_t n) {
-    forEachChunk(n, [&](size_t off, size_t len) { std::memset(dst + off, 0, len); });
+    const uint32_t chunks = uint32_t((n + kChunkBytes - 1) / kChunkBytes);
+    auto chunk = [&](uint32_t c, uint32_t) {
+        const size_t off = size_t(c) * kChunkBytes;
+        std::memset(dst + off, 0, std::min(kChunkBytes, n - off));
+    };
+    runBands(chunks, n >= kParallelBytes, chunk);
 }
 
 MultiFrameList* createFrameList() {
@@ -71,37 +77,6 @@ void destroyFrameList(MultiFrameList* list) {
     delete list;
 }
 
-namespace {
-
-// Gives the slot a buffer for `format` (keeping the one it has while the
-// format stays) and the fields of a slot that holds such a frame.
-bool prepareFrameSlot(FrameSlot& slot, const FrameFormat& format) {
-    if (slot.width != format.width || slot.height != format.height ||
-        slot.bytesPerPixel != format.bytesPerPixel || slot.pData == nullptr) {
-        releaseFrameSlot(slot);
-        // One byte at least, so a 0 x 0 frame still leaves the slot holding a frame.
-        const size_t bytes = format.bytes();
-        slot.pData = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
-        if (!slot.pData) return false;
-    }
-    slot.bytesPerPixel = format.bytesPerPixel;
-    slot.format = kFormatPacked8;
-    slot.width = format.width;
-    slot.height = format.height;
-    slot.pData2 = nullptr;
-    slot.reserved1 = 0;
-    slot.reserved2 = 0;
-    return true;
-}
-
-}  // namespace
-
-bool fillFrameSlot(FrameSlot& slot, const FrameFormat& format, const uint8_t* frame) {
-    if (!prepareFrameSlot(slot, format)) return false;
-    copyFrameBytes(slot.pData, frame, format.bytes());
-    return true;
-}
-
 void releaseFrameSlot(FrameSlot& slot) {
     slot.format = kFormatUnset;
     if (slot.pData) {
@@ -115,24 +90,22 @@ void releaseFrameSlot(FrameSlot& slot) {
     slot.width = slot.height = slot.reserved1 = slot.reserved2 = slot.bytesPerPixel = 0;
 }
 
-bool loadFrameList(MultiFrameList& list, const FrameFormat& format, const uint8_t* input,
-                   const uint8_t* output) {
+void loadFrameList(MultiFrameList& list, const FrameFormat& format, const uint8_t* input, uint8_t* output) {
     list.numInputs = 1;
     list.numOutputs = 1;
     for (uint32_t i = 1; i < kMultiFrameSlots; ++i) {
         releaseFrameSlot(*list.pInputs[i]);
         releaseFrameSlot(*list.pOutputs[i]);
     }
-    FrameSlot& in = *list.pInputs[0];
-    FrameSlot& out = *list.pOutputs[0];
-    if (!prepareFrameSlot(in, format) || !prepareFrameSlot(out, format)) return false;
-    // Both copies in one pass: with processFrame the two frames are the same,
-    // and each chunk is read from memory once.
-    forEachChunk(format.bytes(), [&](size_t off, size_t len) {
-        std::memcpy(in.pData + off, input + off, len);
-        std::memcpy(out.pData + off, output + off, len);
-    });
-    return true;
+    lendFrameSlot(*list.pInputs[0], format, input);
+    lendFrameSlot(*list.pOutputs[0], format, output);
+}
+
+void endFrameList(MultiFrameList& list) {
+    forgetFrameSlot(*list.pInputs[0]);
+    forgetFrameSlot(*list.pOutputs[0]);
+    list.numInputs = 0;
+    list.numOutputs = 0;
 }
 
 }  // namespace ff

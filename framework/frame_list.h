@@ -58,19 +58,19 @@ MultiFrameList* createFrameList();
 // Releases every slot, frees the slots and the list.
 void destroyFrameList(MultiFrameList* list);
 
-// Puts a copy of `frame` into `slot`, reusing its buffer while the format stays.
-// Answers false, with the slot released, when the buffer cannot be allocated.
-bool fillFrameSlot(FrameSlot& slot, const FrameFormat& format, const uint8_t* frame);
 // Empties `slot` and frees its buffers.
 void releaseFrameSlot(FrameSlot& slot);
-// Prepares the list for one processFrame or processFrameCopy call: input slot 0
-// holds `input`, output slot 0 holds `output`, every other slot is released.
-bool loadFrameList(MultiFrameList& list, const FrameFormat& format, const uint8_t* input,
-                   const uint8_t* output);
 
-// Copies n bytes, spreading large copies over the OpenMP threads.
-void copyFrameBytes(uint8_t* dst, const uint8_t* src, size_t n);
-// Fills n bytes with zero the same way.
+// Prepares the instance's own list for one processFrame or processFrameCopy
+// call: input slot 0 describes `input`, output slot 0 describes `output`,
+// every other slot is released. The two slots lend the host's frames for the
+// length of the call and own nothing, so a frame is read and written where
+// the host keeps it; `endFrameList` empties them again before the call
+// returns.
+void loadFrameList(MultiFrameList& list, const FrameFormat& format, const uint8_t* input, uint8_t* output);
+void endFrameList(MultiFrameList& list);
+
+// Fills n bytes with zero, spread over the worker threads when large.
 void clearFrameBytes(uint8_t* dst, size_t n);
 
 }  // namespace ff

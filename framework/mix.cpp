@@ -1,9 +1,11 @@
 #include "mix.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frame_list.h"
 #include "platform.h"
+#include "workers.h"
 
 namespace ff {
 
@@ -108,18 +110,31 @@ void mixPixels(uint8_t* dst, const uint8_t* src, const uint8_t* effect, size_t p
     }
 }
 
+MixResult mixResult(const MixWeights& w) {
+    if (w.cA == 0 && w.cB == kDen) return MixResult::kEffect;
+    if (w.cA == kDen && w.cB == 0) return MixResult::kInput;
+    return MixResult::kBlend;
+}
+
+void setOpaque(uint8_t* pixels4, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) pixels4[4 * i + 3] = 255;
+}
+
 void mixByAmount(uint8_t* pDst, const uint8_t* pSrc, const uint8_t* pEffect, int32_t width,
                  int32_t height, int32_t bytesPerPixel, int32_t amount, bool keepAlpha,
-                 MixOperator op4) {
-    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || width <= 0 || height <= 0) return;
+                 MixOperator op4, uint32_t bandRows) {
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || width <= 0 || height <= 0 || bandRows == 0) return;
     const MixWeights w = mixWeights(uint32_t(bytesPerPixel), op4, amount, keepAlpha);
+    const uint32_t h = uint32_t(height);
     const size_t rowPixels = size_t(width);
     const size_t rowBytes = rowPixels * size_t(bytesPerPixel);
-#pragma omp parallel for schedule(dynamic, 8)
-    for (int32_t y = 0; y < height; ++y) {
-        const size_t off = size_t(y) * rowBytes;
-        mixPixels(pDst + off, pSrc + off, pEffect + off, rowPixels, uint32_t(bytesPerPixel), w);
-    }
+    auto band = [&](uint32_t b, uint32_t) {
+        const uint32_t y0 = b * bandRows;
+        const uint32_t rows = std::min(bandRows, h - y0);
+        const size_t off = size_t(y0) * rowBytes;
+        mixPixels(pDst + off, pSrc + off, pEffect + off, rowPixels * rows, uint32_t(bytesPerPixel), w);
+    };
+    runBands((h + bandRows - 1) / bandRows, rowBytes * h >= kSpreadBytes, band);
 }
 
 }  // namespace ff

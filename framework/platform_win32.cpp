@@ -7,7 +7,6 @@
 extern "C" {
 __declspec(dllimport) int __stdcall MessageBoxA(void* owner, const char* text, const char* caption,
                                                 unsigned type);
-__declspec(dllimport) int __stdcall GetModuleHandleExA(unsigned long flags, const char* name, void** module);
 }
 
 namespace ff {
@@ -22,20 +21,6 @@ namespace {
 // A FreeFrame 1.0 host on Windows is a 32-bit process: the records' 32-bit
 // layouts are asserted where they are declared.
 static_assert(sizeof(void*) == 4, "the plug-ins are 32-bit Windows libraries");
-
-// The OpenMP runtime is linked into the DLL, and its idle worker threads go
-// on running code of the DLL between frames: a host's FreeLibrary would unmap
-// that code under them and crash the host. So the DLL stays loaded until the
-// process ends, as the other platforms' libraries do (-z nodelete).
-constexpr unsigned long kPinModule = 0x1;       // GET_MODULE_HANDLE_EX_FLAG_PIN
-constexpr unsigned long kModuleOfAddress = 0x4;  // GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
-
-char gInThisModule;
-
-[[maybe_unused]] const bool gPinned = [] {
-    void* module = nullptr;
-    return GetModuleHandleExA(kPinModule | kModuleOfAddress, &gInThisModule, &module) != 0;
-}();
 
 }  // namespace
 }  // namespace ff

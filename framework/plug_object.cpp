@@ -1,7 +1,10 @@
 #include "plug_object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+
+#include "workers.h"
 
 namespace ff {
 
@@ -13,13 +16,20 @@ T* allocate(size_t count, bool clear) {
     return static_cast<T*>(p);
 }
 
+// Rows per band: a band of a few tens of kilobytes stays in cache from the
+// kernel's write to the mix's read, and a 1080p frame still has hundreds of
+// bands to share out between threads.
+constexpr size_t kBandBytes = size_t(32) << 10;
+
 void releaseBuffers(PlugObject& obj) {
     std::free(obj.fEffectFrame);
+    std::free(obj.fBandScratch);
     std::free(obj.fBrightnessAcc);
     std::free(obj.fContrastCurve);
     std::free(obj.fThirdsTable8);
     std::free(obj.fThirdsTable32);
     obj.fEffectFrame = nullptr;
+    obj.fBandScratch = nullptr;
     obj.fBrightnessAcc = nullptr;
     obj.fContrastCurve = nullptr;
     obj.fThirdsTable8 = nullptr;
@@ -29,9 +39,16 @@ void releaseBuffers(PlugObject& obj) {
 bool makeBuffers(PlugObject& obj) {
     const uint32_t want = obj.def->buffers;
     const size_t pixels = size_t(obj.fWidth) * obj.fHeight;
-    if (want & kBufferEffectFrame) {
+    const size_t rowBytes = size_t(obj.fWidth) * obj.bytesPerPixel();
+    obj.fBandRows = uint32_t(std::max<size_t>(1, std::min<size_t>(kBandBytes / std::max<size_t>(rowBytes, 1), 1024)));
+    if (!obj.def->kernel->rowLocal) {
+        // Rows read other rows, so the result must not go where the input is.
         obj.fEffectFrame = allocate<uint8_t>(pixels * obj.bytesPerPixel(), true);
         if (!obj.fEffectFrame) return false;
+    } else if ((want & kBufferEffectFrame) && obj.def->mix.op4 != MixOperator::kNone) {
+        obj.fBandScratchBytes = rowBytes * obj.fBandRows;
+        obj.fBandScratch = allocate<uint8_t>(obj.fBandScratchBytes * workerSlots(), false);
+        if (!obj.fBandScratch) return false;
     }
     if (want & kBufferContrastCurve) {
         obj.fContrastCurve = allocate<int16_t>(256, false);
@@ -44,7 +61,6 @@ bool makeBuffers(PlugObject& obj) {
     if (want & kBufferThirds32) {
         int32_t* table = allocate<int32_t>(768, false);
         if (!table) return false;
-#pragma omp parallel for schedule(static)
         for (int i = 0; i < 768; ++i) table[i] = i / 3;
         obj.fThirdsTable32 = table;
     }
@@ -74,6 +90,8 @@ PlugObject* instantiate(const PluginDefinition& def, const VideoInfoStruct& info
     obj->fBitDepthCopy = info.bitDepth;
     obj->def = &def;
     for (uint32_t i = 0; i < def.numParams; ++i) obj->fParams[i].value = def.paramDefs[i].defaultValue;
+    retainWorkers();
+    obj->fHoldsWorkers = true;
     obj->fMulti = createFrameList();
     if (!obj->fMulti || !makeBuffers(*obj)) {
         deInstantiate(obj);
@@ -89,6 +107,7 @@ void deInstantiate(PlugObject* obj) {
     destroyFrameList(obj->fMulti);
     obj->fMulti = nullptr;
     obj->fMultiReady = false;
+    if (obj->fHoldsWorkers) releaseWorkers();
     delete obj;
 }
 

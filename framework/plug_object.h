@@ -25,8 +25,15 @@ struct PlugObject {
     uint32_t fOrientation;
     uint32_t fBitDepthCopy;
     const PluginDefinition* def;
-    // Plug-in buffers; null where the definition asks for none.
+    // Plug-in buffers; null where the definition asks for none. A kernel
+    // that reads only its own rows gets, for its result, one band of rows per
+    // worker thread (fBandScratch) instead of a whole effect frame: the band
+    // is mixed while it is still in cache.
     uint8_t* fEffectFrame;
+    uint8_t* fBandScratch;
+    size_t fBandScratchBytes;  // one thread's share of fBandScratch
+    uint32_t fBandRows;        // rows per band of every frame loop
+    bool fHoldsWorkers;
     int32_t* fBrightnessAcc;
     int16_t* fContrastCurve;
     uint8_t* fThirdsTable8;

@@ -41,6 +41,8 @@ bool PluginLibrary::open(const std::string& path) {
     return plugMain_ != nullptr;
 }
 
+bool isLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
+
 #else
 
 PluginLibrary::~PluginLibrary() {
@@ -57,6 +59,12 @@ bool PluginLibrary::open(const std::string& path) {
     plugMain_ = reinterpret_cast<PlugMainFn>(dlsym(handle_, "plugMain"));
     if (!plugMain_) error_ = "no plugMain in " + path;
     return plugMain_ != nullptr;
+}
+
+bool isLoaded(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
 }
 
 #endif

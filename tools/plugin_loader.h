@@ -146,6 +146,9 @@ private:
 void setLibraryOpenedHook(void (*hook)(void* module));
 #endif
 
+// Whether the library at `path` is mapped into this process right now.
+bool isLoaded(const std::string& path);
+
 // Every plug-in library in a folder, sorted by name.
 std::vector<std::string> pluginPaths(const std::string& dir);
 

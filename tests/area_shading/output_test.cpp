@@ -127,7 +127,7 @@ TEST(AreaShaderOutput, SameBytesWithAnyThreadCount) {
     for (uint32_t depth : {kDepth32, kDepth24}) {
         SCOPED_TRACE(depth == kDepth32 ? "4 bytes" : "3 bytes");
         nymtest::expectSameWithAnyThreadCount([&] {
-            const uint32_t w = 203, h = 131;
+            const uint32_t w = 403, h = 247;  // large enough to be spread over threads
             Instance inst(kPlugin, w, h, depth);
             std::vector<Frame> outs;
             const std::vector<std::pair<uint32_t, float>> settings[] = {

@@ -96,11 +96,16 @@ inline void expectSameAtBothDepths(const char* plugin, const Params& params) {
 
 // One thread or many, and every entry point, give the same bytes.
 inline void expectSameEverywhere(const char* plugin, const Params& params, uint32_t depth) {
-    const uint32_t w = 97, h = 67;
+    // Large enough to be spread over the worker threads.
+    const uint32_t w = 403, h = 247;
+    const Frame in = host::testFrame(w, h, depth == nymtest::kDepth32 ? 4 : 3, 5);
+    nymtest::expectSameWithAnyThreadCount([&] {
+        nymtest::Instance inst(plugin, w, h, depth);
+        setAll(inst, params);
+        return inst.process(in);
+    });
     nymtest::Instance inst(plugin, w, h, depth);
     setAll(inst, params);
-    const Frame in = host::testFrame(w, h, inst.bpp(), 5);
-    nymtest::expectSameWithAnyThreadCount([&] { return inst.process(in); });
     const Frame inPlace = inst.process(in);
     EXPECT_EQ(inst.processCopy(in), inPlace);
     EXPECT_EQ(inst.processList(in), inPlace);

@@ -48,10 +48,11 @@ TEST(AllPlugins, OneThreadAndManyGiveTheSameBytes) {
     for (const PluginRun& r : allRuns()) {
         SCOPED_TRACE(r.plugin + (r.depth == 2 ? " 32-bit" : " 24-bit"));
         const uint32_t bpp = r.depth == 2 ? 4 : 3;
-        const Frame input = host::testFrame(203, 117, bpp, 3);
+        // Large enough to be spread over the worker threads.
+        const Frame input = host::testFrame(403, 247, bpp, 3);
         for (bool defaults : {true, false}) {
             nymtest::expectSameWithAnyThreadCount([&] {
-                Instance inst(r.plugin, 203, 117, r.depth);
+                Instance inst(r.plugin, 403, 247, r.depth);
                 if (!defaults) setNonDefault(inst);
                 // Two frames, so state carried between frames is covered too.
                 Frame out = inst.process(input);

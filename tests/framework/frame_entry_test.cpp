@@ -74,26 +74,41 @@ struct BadListCase {
     void (*spoil)(ListFixture&);
 };
 
+// Slot 0's width, height and pixel size are all a caller tells of its
+// buffers: a slot that declares another format than the instance's, or a
+// count beyond the 16 slots a list holds, is refused before anything is
+// read or written (a 32-bit instance used to write 4-byte pixels through an
+// output slot of 3-byte ones, past the caller's buffer).
 TEST(CallersFrameList, UnusableListsShowNoValidInputAndTouchNothing) {
     const BadListCase cases[] = {
         {"no outputs", [](ListFixture& f) { f.list.numOutputs = 0; }},
         {"no inputs", [](ListFixture& f) { f.list.numInputs = 0; }},
+        {"more inputs than a list holds", [](ListFixture& f) { f.list.numInputs = 17; }},
+        {"more outputs than a list holds", [](ListFixture& f) { f.list.numOutputs = 17; }},
+        {"input count all bits set", [](ListFixture& f) { f.list.numInputs = 0xFFFFFFFFu; }},
         {"null input slot", [](ListFixture& f) { f.list.pInputs[0] = nullptr; }},
         {"null output slot", [](ListFixture& f) { f.list.pOutputs[0] = nullptr; }},
         {"input without data", [](ListFixture& f) { f.inSlot.pData = nullptr; }},
         {"output without data", [](ListFixture& f) { f.outSlot.pData = nullptr; }},
-        {"input of another pixel size", [](ListFixture& f) { f.inSlot.bytesPerPixel = 4; }},
+        {"input of another pixel size", [](ListFixture& f) { f.inSlot.bytesPerPixel ^= 7; }},
+        {"output of another pixel size", [](ListFixture& f) { f.outSlot.bytesPerPixel ^= 7; }},
+        {"narrower input", [](ListFixture& f) { f.inSlot.width = kW - 1; }},
+        {"shorter output", [](ListFixture& f) { f.outSlot.height = kH - 1; }},
+        {"wider output", [](ListFixture& f) { f.outSlot.width = kW + 1; }},
     };
-    Instance inst(kPlugin, kW, kH, nymtest::kDepth24);
-    const Frame input = host::testFrame(kW, kH, 3);
-    for (const BadListCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        ListFixture f(3, input);
-        c.spoil(f);
-        const std::string err = nymtest::stderrOf([&] { EXPECT_EQ(inst.lib().processFrameMulti(inst.id(), &f.list), host::kFail); });
-        EXPECT_EQ(err, "Nym_Multi: Error: No valid input data present\n");
-        EXPECT_EQ(f.out, Frame(input.size(), 0xCD));
-        EXPECT_EQ(f.in, input);
+    for (uint32_t depth : {nymtest::kDepth24, nymtest::kDepth32}) {
+        Instance inst(kPlugin, kW, kH, depth);
+        const Frame input = host::testFrame(kW, kH, inst.bpp());
+        for (const BadListCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << inst.bpp() << " bytes a pixel");
+            ListFixture f(inst.bpp(), input);
+            c.spoil(f);
+            const std::string err =
+                nymtest::stderrOf([&] { EXPECT_EQ(inst.lib().processFrameMulti(inst.id(), &f.list), host::kFail); });
+            EXPECT_EQ(err, "Nym_Multi: Error: No valid input data present\n");
+            EXPECT_EQ(f.out, Frame(input.size(), 0xCD));
+            EXPECT_EQ(f.in, input);
+        }
     }
 }
 

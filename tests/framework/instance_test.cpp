@@ -53,7 +53,10 @@ TEST(Instances, AThousandCyclesLeaveMemoryWhereItWas) {
         for (int i = 0; i < 10; ++i) cycle();  // warm up allocator caches
         const size_t before = mallinfo2().uordblks;
         for (int i = 0; i < 1000; ++i) cycle();
-        EXPECT_LE(mallinfo2().uordblks, before + 4096);
+        // Each cycle also starts and joins the library's worker threads, which
+        // leaves the allocator a few kilobytes of its own bookkeeping; a leak
+        // of even one smallest block (32 bytes) per cycle would be 32 KiB.
+        EXPECT_LE(mallinfo2().uordblks, before + 16384);
     }
 #endif
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -114,15 +114,49 @@ inline Frame withoutAlpha(const Frame& f4) {
     return f3;
 }
 
-// Runs `work` once on one thread and once on many, expecting the same bytes.
+// Sets OMP_NUM_THREADS for the libraries' worker threads, which read it
+// when a library's first instance is created; restores it when destroyed.
+class ThreadCount {
+public:
+    explicit ThreadCount(int threads) {
+        if (const char* old = std::getenv("OMP_NUM_THREADS")) old_ = old, had_ = true;
+        put(std::to_string(threads).c_str());
+    }
+    ~ThreadCount() {
+        if (had_) put(old_.c_str());
+        else put(nullptr);
+    }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+
+private:
+    static void put(const char* value) {
+#ifdef _WIN32
+        _putenv_s("OMP_NUM_THREADS", value ? value : "");
+#else
+        if (value) setenv("OMP_NUM_THREADS", value, 1);
+        else unsetenv("OMP_NUM_THREADS");
+#endif
+    }
+    std::string old_;
+    bool had_ = false;
+};
+
+// Runs `work` once with one thread and once with several, expecting the same
+// bytes. `work` creates the instances it uses (the thread count takes effect
+// when a library's first instance is made), none may be alive before, and its
+// frames must be large enough to be spread over threads (256 KiB and more).
 template <class Work>
 void expectSameWithAnyThreadCount(Work work) {
-    const int many = omp_get_max_threads() > 1 ? omp_get_max_threads() : 4;
-    omp_set_num_threads(1);
-    const auto one = work();
-    omp_set_num_threads(many < 4 ? 4 : many);
-    const auto several = work();
-    omp_set_num_threads(many);
+    decltype(work()) one, several;
+    {
+        ThreadCount threads(1);
+        one = work();
+    }
+    {
+        ThreadCount threads(5);
+        several = work();
+    }
     EXPECT_EQ(one, several);
 }
 

@@ -96,9 +96,9 @@ TEST(TonePlugins, SameBytesWithOneThreadOrMany) {
     for (const Definition& d : kDefinitions)
         for (uint32_t depth : {nymtest::kDepth24, nymtest::kDepth32}) {
             SCOPED_TRACE(testing::Message() << d.name << " depth " << depth);
-            Instance inst(d.name, 203, 67, depth);
-            const Frame in = host::testFrame(203, 67, inst.bpp(), 11);
-            nymtest::expectSameWithAnyThreadCount([&] { return inst.process(in); });
+            // Large enough to be spread over the worker threads.
+            const Frame in = host::testFrame(403, 247, depth == nymtest::kDepth32 ? 4 : 3, 11);
+            nymtest::expectSameWithAnyThreadCount([&] { return Instance(d.name, 403, 247, depth).process(in); });
         }
 }
 

@@ -11,6 +11,7 @@
 #include "framework/frame_entry.h"
 #include "framework/frame_list.h"
 #include "framework/plug_object.h"
+#include "test_definition.h"
 
 extern "C" ff::FFMixed FF_CALL plugMain(uint32_t, ff::FFMixed, void*);
 
@@ -42,52 +43,46 @@ TEST(FrameList, NewInstanceHasAReadyListOfReleasedSlots) {
         expectReleased(*obj->fMulti->pInputs[i]);
         expectReleased(*obj->fMulti->pOutputs[i]);
     }
-    // Effect frame cleared at creation.
-    EXPECT_EQ(std::vector<uint8_t>(obj->fEffectFrame, obj->fEffectFrame + 64 * 48 * 4), std::vector<uint8_t>(64 * 48 * 4, 0));
+    // A kernel that reads only its own rows gets band scratch, not a whole effect frame.
+    EXPECT_EQ(obj->fEffectFrame, nullptr);
+    EXPECT_NE(obj->fBandScratch, nullptr);
     plugMain(ff::kDeInstantiate, ff::mixedFromUInt(0), obj);
 }
 
-TEST(FrameList, FirstFrameFillsSlotZeroAndLaterFramesReuseItsBuffers) {
+TEST(FrameList, SlotZeroLendsTheHostsFramesForTheLengthOfTheCall) {
     ff::PlugObject* obj = newInstance(64, 48, ff::kBitDepth32);
-    std::vector<uint8_t> frame(64 * 48 * 4, 7);
-    ASSERT_EQ(plugMain(ff::kProcessFrame, ff::mixedFromPointer(frame.data()), obj).UIntValue, 0u);
-    const ff::MultiFrameList& list = *obj->fMulti;
-    EXPECT_EQ(list.numInputs, 1u);
-    EXPECT_EQ(list.numOutputs, 1u);
-    for (const ff::FrameSlot* s : {list.pInputs[0], list.pOutputs[0]}) {
-        EXPECT_EQ(s->format, ff::kFormatPacked8);
-        EXPECT_EQ(s->bytesPerPixel, 4u);
-        EXPECT_EQ(s->width, 64u);
-        EXPECT_EQ(s->height, 48u);
-        EXPECT_NE(s->pData, nullptr);
-        EXPECT_EQ(s->pData2, nullptr);
+    std::vector<uint8_t> frame(64 * 48 * 4, 7), out(frame.size());
+    void* inputs[1] = {frame.data()};
+    ff::ProcessFrameCopyStruct copy{1, inputs, out.data()};
+    struct Case {
+        uint32_t code;
+        void* arg;
+        const uint8_t* in;
+        const uint8_t* out;
+    };
+    for (const Case& c : {Case{ff::kProcessFrame, frame.data(), frame.data(), frame.data()},
+                          Case{ff::kProcessFrameCopy, &copy, frame.data(), out.data()}}) {
+        ASSERT_EQ(plugMain(c.code, ff::mixedFromPointer(c.arg), obj).UIntValue, 0u);
+        const ff::MultiFrameList& seen = unittest::listSeenByKernel();
+        EXPECT_EQ(seen.numInputs, 1u);
+        EXPECT_EQ(seen.numOutputs, 1u);
+        const ff::FrameSlot* slots[2] = {seen.pInputs[0], seen.pOutputs[0]};
+        for (const ff::FrameSlot* s : slots) {
+            EXPECT_EQ(s->format, ff::kFormatPacked8);
+            EXPECT_EQ(s->bytesPerPixel, 4u);
+            EXPECT_EQ(s->width, 64u);
+            EXPECT_EQ(s->height, 48u);
+            EXPECT_EQ(s->pData2, nullptr);
+        }
+        EXPECT_EQ(slots[0]->pData, c.in);
+        EXPECT_EQ(slots[1]->pData, c.out);
+        // Nothing of the host's stays with the instance.
+        for (uint32_t i = 0; i < ff::kMultiFrameSlots; ++i) {
+            expectReleased(*obj->fMulti->pInputs[i]);
+            expectReleased(*obj->fMulti->pOutputs[i]);
+        }
     }
-    for (uint32_t i = 1; i < ff::kMultiFrameSlots; ++i) {
-        expectReleased(*list.pInputs[i]);
-        expectReleased(*list.pOutputs[i]);
-    }
-    const uint8_t* in = list.pInputs[0]->pData;
-    const uint8_t* out = list.pOutputs[0]->pData;
-    ASSERT_EQ(plugMain(ff::kProcessFrame, ff::mixedFromPointer(frame.data()), obj).UIntValue, 0u);
-    EXPECT_EQ(list.pInputs[0]->pData, in);
-    EXPECT_EQ(list.pOutputs[0]->pData, out);
     plugMain(ff::kDeInstantiate, ff::mixedFromUInt(0), obj);
-}
-
-TEST(FrameList, FillReallocatesOnlyWhenTheFormatChanges) {
-    ff::FrameSlot slot{ff::kFormatUnset, 0, nullptr, 0, 0, nullptr, 0, 0};
-    std::vector<uint8_t> frame(8 * 8 * 4, 3);
-    ASSERT_TRUE(ff::fillFrameSlot(slot, ff::FrameFormat{8, 8, 4}, frame.data()));
-    EXPECT_EQ(slot.pData[255], 3);
-    frame.assign(frame.size(), 4);
-    uint8_t* kept = slot.pData;
-    ASSERT_TRUE(ff::fillFrameSlot(slot, ff::FrameFormat{8, 8, 4}, frame.data()));
-    EXPECT_EQ(slot.pData, kept);
-    EXPECT_EQ(slot.pData[255], 4);
-    ASSERT_TRUE(ff::fillFrameSlot(slot, ff::FrameFormat{8, 8, 3}, frame.data()));
-    EXPECT_EQ(slot.bytesPerPixel, 3u);
-    ff::releaseFrameSlot(slot);
-    expectReleased(slot);
 }
 
 TEST(FrameList, ReleaseFreesASharedSecondBufferOnce) {
@@ -104,7 +99,6 @@ TEST(FrameList, CallersListLeavesTheInstancesOwnSlotsAsTheyWere) {
     plugMain(ff::kProcessFrame, ff::mixedFromPointer(frame.data()), obj);
     const ff::MultiFrameList before = *obj->fMulti;
     const ff::FrameSlot inBefore = *before.pInputs[0];
-    const std::vector<uint8_t> inBytes(inBefore.pData, inBefore.pData + frame.size());
     ff::FrameSlot a{ff::kFormatPacked8, 3, in.data(), 4, 4, nullptr, 0, 0};
     ff::FrameSlot b{ff::kFormatPacked8, 3, out.data(), 4, 4, nullptr, 0, 0};
     ff::MultiFrameList caller{};
@@ -114,7 +108,6 @@ TEST(FrameList, CallersListLeavesTheInstancesOwnSlotsAsTheyWere) {
     ASSERT_EQ(plugMain(ff::kProcessFrameMulti, ff::mixedFromPointer(&caller), obj).UIntValue, 0u);
     EXPECT_EQ(std::memcmp(&before, obj->fMulti, sizeof before), 0);
     EXPECT_EQ(std::memcmp(&inBefore, obj->fMulti->pInputs[0], sizeof inBefore), 0);
-    EXPECT_EQ(std::vector<uint8_t>(inBefore.pData, inBefore.pData + frame.size()), inBytes);
     plugMain(ff::kDeInstantiate, ff::mixedFromUInt(0), obj);
 }
 

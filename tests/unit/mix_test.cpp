@@ -54,8 +54,15 @@ TEST(Mix, EveryByteAndAmountMatchesTheExactFormula) {
         for (uint32_t a = 0; a <= 255; ++a) {
             for (bool keepAlpha : {true, false}) {
                 ff::mixByAmount(dst.data(), src.data(), eff.data(), int32_t(pixels), 1, int32_t(c.bpp), int32_t(a),
-                                keepAlpha, c.op4);
+                                keepAlpha, c.op4, 1);
+                // Where the framework skips the mix, the mix itself must give
+                // one source's colour bytes exactly.
+                const ff::MixResult shortcut = ff::mixResult(ff::mixWeights(c.bpp, c.op4, int32_t(a), keepAlpha));
                 for (size_t i = 0; i < dst.size(); ++i) {
+                    if (pairIndex[i] != 0xFFFFFFFF && shortcut != ff::MixResult::kBlend) {
+                        const uint8_t from = shortcut == ff::MixResult::kEffect ? eff[i] : src[i];
+                        if (dst[i] != from) FAIL() << "shortcut at a=" << a << " byte " << i;
+                    }
                     const uint32_t want = pairIndex[i] == 0xFFFFFFFF ? (keepAlpha ? src[i] : 255u)
                                                                      : c.exact(src[i], eff[i], a);
                     if (dst[i] != want) {
@@ -65,6 +72,33 @@ TEST(Mix, EveryByteAndAmountMatchesTheExactFormula) {
                 }
             }
         }
+    }
+}
+
+// The amounts where the framework skips the mix: 255 shows the effect with
+// every operator, 0 the input with over and plus (atop gives black there).
+TEST(Mix, ShortcutsAtTheEndsOfTheAmount) {
+    struct Case {
+        const char* what;
+        uint32_t bpp;
+        ff::MixOperator op4;
+        int32_t amount;
+        ff::MixResult result;
+    };
+    const Case cases[] = {
+        {"over 255", 3, ff::MixOperator::kPlus, 255, ff::MixResult::kEffect},
+        {"over 0", 3, ff::MixOperator::kPlus, 0, ff::MixResult::kInput},
+        {"plus 255", 4, ff::MixOperator::kPlus, 255, ff::MixResult::kEffect},
+        {"plus 0", 4, ff::MixOperator::kPlus, 0, ff::MixResult::kInput},
+        {"atop 255", 4, ff::MixOperator::kAtop, 255, ff::MixResult::kEffect},
+        {"atop 0", 4, ff::MixOperator::kAtop, 0, ff::MixResult::kBlend},
+        {"plus 254", 4, ff::MixOperator::kPlus, 254, ff::MixResult::kBlend},
+        {"over 1", 3, ff::MixOperator::kPlus, 1, ff::MixResult::kBlend},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool keepAlpha : {true, false})
+            EXPECT_EQ(ff::mixResult(ff::mixWeights(c.bpp, c.op4, c.amount, keepAlpha)), c.result);
     }
 }
 
@@ -88,7 +122,7 @@ TEST(Mix, WorkedValues) {
     for (const WorkedValue& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> src(c.bpp, c.A), eff(c.bpp, c.B), dst(c.bpp);
-        ff::mixByAmount(dst.data(), src.data(), eff.data(), 1, 1, int32_t(c.bpp), c.amount, true, c.op4);
+        ff::mixByAmount(dst.data(), src.data(), eff.data(), 1, 1, int32_t(c.bpp), c.amount, true, c.op4, 1);
         for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(dst[k], c.expected);
     }
 }
@@ -97,9 +131,9 @@ TEST(Mix, InPlaceGivesTheSameResult) {
     std::vector<uint8_t> src(97 * 4), eff(97 * 4), dst(97 * 4);
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 31), eff[i] = uint8_t(i * 17 + 3);
     for (auto op : {ff::MixOperator::kPlus, ff::MixOperator::kAtop}) {
-        ff::mixByAmount(dst.data(), src.data(), eff.data(), 97, 1, 4, 99, false, op);
+        ff::mixByAmount(dst.data(), src.data(), eff.data(), 97, 1, 4, 99, false, op, 1);
         std::vector<uint8_t> inPlace = src;
-        ff::mixByAmount(inPlace.data(), inPlace.data(), eff.data(), 97, 1, 4, 99, false, op);
+        ff::mixByAmount(inPlace.data(), inPlace.data(), eff.data(), 97, 1, 4, 99, false, op, 1);
         EXPECT_EQ(inPlace, dst);
     }
 }

@@ -102,9 +102,9 @@ TEST(WaveColourFamily, OneThreadAndManyGiveTheSameBytes) {
     for (int v = 1; v <= 5; ++v)
         for (const std::string& member : {wavetest::opaqueMember(v), wavetest::alphaMember(v)}) {
             SCOPED_TRACE(member);
-            const Frame input = host::testFrame(211, 97, 4, 8);
+            const Frame input = host::testFrame(411, 247, 4, 8);
             nymtest::expectSameWithAnyThreadCount([&] {
-                Instance inst(member, 211, 97, nymtest::kDepth32);
+                Instance inst(member, 411, 247, nymtest::kDepth32);
                 wavetest::applySettings(inst, strong);
                 wavetest::applySettings(inst, wavetest::allFolds(member, 0.9f));
                 return inst.process(input);

@@ -3,27 +3,51 @@
 // after its last frame, and parameter values that must cross plugMain bit
 // for bit (the x87 unit would quiet a signalling NaN on the way).
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "plugin_test.h"
 
 namespace {
 
-// The libraries are opened here afresh, each on its own, and closed after one
-// frame, while the OpenMP worker threads of that frame are still winding down.
-TEST(Library, UnloadedRightAfterAFrameLeavesTheHostRunning) {
+// A host loads a library, plays frames through it, destroys its instances
+// and unloads it, then loads it again. The libraries are opened here afresh,
+// each on its own; frames are large enough to wake the worker threads, which
+// must be gone with the last instance so the library really unloads, and the
+// reloaded library gives the same bytes.
+TEST(Library, UnloadsOnceItsInstancesAreGoneAndReloads) {
     const std::vector<std::string> names = nymtest::allPluginNames();
     ASSERT_FALSE(names.empty());
+    constexpr uint32_t kW = 640, kH = 360;
+    std::map<std::string, std::vector<nymtest::Frame>> firstRound;
     for (int round = 0; round < 3; ++round) {
         for (const std::string& name : names) {
-            SCOPED_TRACE(name);
-            host::PluginLibrary lib;
-            ASSERT_TRUE(lib.open(nymtest::pluginPath(name))) << lib.error();
-            void* inst = lib.instantiate(64, 48, nymtest::kDepth32);
-            ASSERT_NE(inst, nullptr);
-            std::vector<uint8_t> frame = host::testFrame(64, 48, 4);
-            EXPECT_EQ(lib.processFrame(inst, frame.data()), 0u);
-            EXPECT_EQ(lib.deInstantiate(inst), 0u);
+            SCOPED_TRACE(testing::Message() << name << " round " << round);
+            const std::string path = nymtest::pluginPath(name);
+            // Another test of this process may hold the library open.
+            const bool heldElsewhere = host::isLoaded(path);
+            std::vector<nymtest::Frame> outputs;
+            {
+                host::PluginLibrary lib;
+                ASSERT_TRUE(lib.open(path)) << lib.error();
+                ASSERT_TRUE(host::isLoaded(path));
+                for (uint32_t depth : {nymtest::kDepth32, nymtest::kDepth24}) {
+                    void* a = lib.instantiate(kW, kH, depth);
+                    void* b = lib.instantiate(kW, kH, depth);
+                    ASSERT_NE(a, nullptr);
+                    ASSERT_NE(b, nullptr);
+                    nymtest::Frame frame = host::testFrame(kW, kH, depth == nymtest::kDepth32 ? 4 : 3, 9);
+                    EXPECT_EQ(lib.processFrame(a, frame.data()), 0u);
+                    EXPECT_EQ(lib.processFrame(b, frame.data()), 0u);
+                    outputs.push_back(frame);
+                    EXPECT_EQ(lib.deInstantiate(a), 0u);
+                    EXPECT_EQ(lib.deInstantiate(b), 0u);
+                }
+            }
+            if (!heldElsewhere) EXPECT_FALSE(host::isLoaded(path));
+            if (round == 0) firstRound[name] = outputs;
+            else EXPECT_EQ(outputs, firstRound[name]);
         }
     }
 }

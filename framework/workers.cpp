@@ -1,0 +1,227 @@
+#include "workers.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_IX86) || defined(_M_X64)
+#include <emmintrin.h>
+#define FF_CPU_RELAX() _mm_pause()
+#else
+#define FF_CPU_RELAX() std::this_thread::yield()
+#endif
+
+namespace ff {
+namespace {
+
+constexpr uint32_t kMaxThreads = 64;
+
+// How long an idle thread keeps looking for work before it sleeps: long
+// enough to catch the next loop of the same frame, far shorter than the gap
+// between two frames of video, so idle workers cost the host next to nothing.
+constexpr auto kSpin = std::chrono::microseconds(40);
+
+// One posted loop. It lives on the stack of the thread that posted it, which
+// does not return before every band is done and no worker holds it any more.
+struct Job {
+    BandFn band;
+    void* context;
+    uint32_t bands;
+    std::atomic<uint32_t> next{0};  // next band to hand out
+    std::atomic<uint32_t> done{0};  // bands finished
+    std::atomic<uint32_t> holders{0};  // workers taking bands from it (changed under the pool's lock)
+    Job* newer = nullptr;           // the pool's list of jobs with bands to hand out
+};
+
+// Takes and runs bands until none are left; answers how many it ran.
+uint32_t work(Job& job, uint32_t slot) {
+    uint32_t ran = 0;
+    for (;;) {
+        const uint32_t b = job.next.fetch_add(1, std::memory_order_relaxed);
+        if (b >= job.bands) return ran;
+        job.band(job.context, b, slot);
+        ++ran;
+    }
+}
+
+template <class Ready>
+bool spinUntil(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (uint32_t i = 1;; ++i) {
+        if (ready()) return true;
+        FF_CPU_RELAX();
+        if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return ready();
+    }
+}
+
+class Pool {
+public:
+    explicit Pool(uint32_t threads) {
+        workers_.reserve(threads > 0 ? threads - 1 : 0);
+        for (uint32_t i = 0; i + 1 < threads; ++i) {
+            try {
+                workers_.emplace_back([this, i] { run(i); });
+            } catch (...) {
+                break;  // fewer workers; every loop still completes
+            }
+        }
+    }
+
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+
+    uint32_t slots() const { return uint32_t(workers_.size()) + 1; }
+
+    void runSpread(Job& job) {
+        const uint32_t callerSlot = uint32_t(workers_.size());
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            // Oldest first: a worker helps the frame that has waited longest.
+            Job** end = &jobs_;
+            while (*end) end = &(*end)->newer;
+            *end = &job;
+            posted_.fetch_add(1, std::memory_order_release);
+        }
+        if (sleeping_.load(std::memory_order_acquire) > 0) wake_.notify_all();
+
+        const uint32_t ran = work(job, callerSlot);
+        if (ran) job.done.fetch_add(ran, std::memory_order_acq_rel);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            unlist(job);
+        }
+        // Only bands other threads took are left: they are short.
+        const auto finished = [&] {
+            return job.done.load(std::memory_order_acquire) == job.bands &&
+                   job.holders.load(std::memory_order_acquire) == 0;
+        };
+        if (spinUntil(finished)) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, finished);
+    }
+
+private:
+    void unlist(Job& job) {
+        for (Job** p = &jobs_; *p; p = &(*p)->newer) {
+            if (*p == &job) {
+                *p = job.newer;
+                job.newer = nullptr;
+                return;
+            }
+        }
+    }
+
+    // A listed job with bands left, now held by the caller; null if none.
+    Job* take() {
+        for (Job* j = jobs_; j; j = j->newer) {
+            if (j->next.load(std::memory_order_relaxed) < j->bands) {
+                j->holders.fetch_add(1, std::memory_order_relaxed);
+                return j;
+            }
+        }
+        return nullptr;
+    }
+
+    void run(uint32_t slot) {
+        uint64_t seen = posted_.load(std::memory_order_acquire);
+        for (;;) {
+            Job* job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                job = take();
+                if (!job) {
+                    if (stop_) return;
+                    lock.unlock();
+                    if (spinUntil([&] { return posted_.load(std::memory_order_acquire) != seen; })) {
+                        seen = posted_.load(std::memory_order_acquire);
+                        continue;
+                    }
+                    lock.lock();
+                    sleeping_.fetch_add(1, std::memory_order_acq_rel);
+                    wake_.wait(lock, [&] { return stop_ || posted_.load(std::memory_order_acquire) != seen; });
+                    sleeping_.fetch_sub(1, std::memory_order_acq_rel);
+                    seen = posted_.load(std::memory_order_acquire);
+                    continue;
+                }
+            }
+            const uint32_t ran = work(*job, slot);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (ran) job->done.fetch_add(ran, std::memory_order_acq_rel);
+            // The job may be gone once it has no holders: touch it no more.
+            if (job->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) finished_.notify_all();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;      // workers wait here for a job
+    std::condition_variable finished_;  // posters wait here for their last bands
+    Job* jobs_ = nullptr;
+    bool stop_ = false;
+    std::atomic<uint64_t> posted_{0};
+    std::atomic<uint32_t> sleeping_{0};
+};
+
+// The worker threads and how many instances keep them.
+std::mutex gLifeMutex;
+uint32_t gInstances = 0;
+std::atomic<Pool*> gPool{nullptr};
+
+uint32_t configuredThreads() {
+    if (const char* env = std::getenv("OMP_NUM_THREADS")) {
+        // The first number of the list counts: the others set nested levels.
+        char* end = nullptr;
+        const long n = std::strtol(env, &end, 10);
+        if (end != env && n >= 1) return n > long(kMaxThreads) ? kMaxThreads : uint32_t(n);
+    }
+    const uint32_t cores = std::thread::hardware_concurrency();
+    if (cores == 0) return 1;
+    return cores > kMaxThreads ? kMaxThreads : cores;
+}
+
+}  // namespace
+
+void retainWorkers() {
+    std::lock_guard<std::mutex> lock(gLifeMutex);
+    if (gInstances++ > 0) return;
+    const uint32_t threads = configuredThreads();
+    if (threads > 1) gPool.store(new (std::nothrow) Pool(threads), std::memory_order_release);
+}
+
+void releaseWorkers() {
+    std::lock_guard<std::mutex> lock(gLifeMutex);
+    if (gInstances == 0 || --gInstances > 0) return;
+    delete gPool.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+uint32_t workerSlots() {
+    const Pool* pool = gPool.load(std::memory_order_acquire);
+    return pool ? pool->slots() : 1;
+}
+
+void runBands(uint32_t bands, bool spread, BandFn band, void* context) {
+    Pool* pool = gPool.load(std::memory_order_acquire);
+    if (!spread || !pool || pool->slots() < 2 || bands < 2) {
+        const uint32_t slot = pool ? pool->slots() - 1 : 0;
+        for (uint32_t b = 0; b < bands; ++b) band(context, b, slot);
+        return;
+    }
+    Job job;
+    job.band = band;
+    job.context = context;
+    job.bands = bands;
+    pool->runSpread(job);
+}
+
+}  // namespace ff

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every plug-in DLL exports one function, plugMain, under that plain name, and
-# imports from KERNEL32, msvcrt and USER32 alone (the C++, OpenMP and thread
+# imports from KERNEL32, msvcrt and USER32 alone (the C++ and thread
 # runtimes are linked in).
 #
 #   check_dlls.sh OBJDUMP PLUGIN_DIR

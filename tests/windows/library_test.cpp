@@ -45,7 +45,9 @@ TEST(Library, UnloadsOnceItsInstancesAreGoneAndReloads) {
                     EXPECT_EQ(lib.deInstantiate(b), 0u);
                 }
             }
-            if (!heldElsewhere) EXPECT_FALSE(host::isLoaded(path));
+            if (!heldElsewhere) {
+                EXPECT_FALSE(host::isLoaded(path));
+            }
             if (round == 0) firstRound[name] = outputs;
             else EXPECT_EQ(outputs, firstRound[name]);
         }

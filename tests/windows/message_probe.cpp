@@ -2,8 +2,8 @@
 // through the real user32 MessageBoxA: function code 16 with no frame list
 // ("Error: pFrameData == NULL") and with a list that has no output frame
 // ("Error: No valid input data present"), both with caption "Nym_Multi".
-// Each DLL first runs one frame, so that the OpenMP worker threads start and
-// the DLL's entry point sees threads attach.
+// Each DLL first gets an instance, whose worker threads make the DLL's entry
+// point see threads attach, and runs one frame.
 // check_message_boxes.sh runs it under Wine's relay trace of that call and
 // compares the traced arguments with what is printed here.
 //

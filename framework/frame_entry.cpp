@@ -110,6 +110,20 @@ struct FrameRun {
     }
 };
 
+// The kernel's tables for this frame's parameter values: the last frame's
+// when no value has changed since (compared bit for bit, after clamping).
+const void* tablesFor(PlugObject& obj, const FrameJob& job) {
+    uint32_t values[kMaxParameters];
+    const uint32_t n = obj.def->numParams;
+    for (uint32_t i = 0; i < n; ++i) std::memcpy(&values[i], &obj.fParams[i].value, sizeof values[i]);
+    if (!obj.fTablesValid || std::memcmp(values, obj.fTablesParams, n * sizeof values[0]) != 0) {
+        obj.def->kernel->prepare(obj, job, obj.fTables);
+        std::memcpy(obj.fTablesParams, values, n * sizeof values[0]);
+        obj.fTablesValid = true;
+    }
+    return obj.fTables;
+}
+
 }  // namespace
 
 uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
@@ -119,8 +133,7 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     const PluginDefinition& def = *obj.def;
     const Kernel& kernel = *def.kernel;
 
-    alignas(64) unsigned char tables[kMaxTablesBytes];
-    kernel.prepare(obj, job, tables);
+    const void* tables = tablesFor(obj, job);
     if (job.width == 0 || job.height == 0) return FF_SUCCESS;
 
     // Without a final mix the output is the effect, with the input's alpha.

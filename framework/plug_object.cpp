@@ -21,7 +21,11 @@ T* allocate(size_t count, bool clear) {
 // bands to share out between threads.
 constexpr size_t kBandBytes = size_t(32) << 10;
 
+constexpr std::align_val_t kTablesAlignment{64};
+
 void releaseBuffers(PlugObject& obj) {
+    if (obj.fTables) ::operator delete(obj.fTables, kTablesAlignment);
+    obj.fTables = nullptr;
     std::free(obj.fEffectFrame);
     std::free(obj.fBandScratch);
     std::free(obj.fBrightnessAcc);
@@ -39,6 +43,8 @@ void releaseBuffers(PlugObject& obj) {
 bool makeBuffers(PlugObject& obj) {
     const uint32_t want = obj.def->buffers;
     const size_t pixels = size_t(obj.fWidth) * obj.fHeight;
+    obj.fTables = static_cast<unsigned char*>(::operator new(kMaxTablesBytes, kTablesAlignment, std::nothrow));
+    if (!obj.fTables) return false;
     const size_t rowBytes = size_t(obj.fWidth) * obj.bytesPerPixel();
     obj.fBandRows = uint32_t(std::max<size_t>(1, std::min<size_t>(kBandBytes / std::max<size_t>(rowBytes, 1), 1024)));
     if (!obj.def->kernel->rowLocal) {

@@ -34,6 +34,11 @@ struct PlugObject {
     size_t fBandScratchBytes;  // one thread's share of fBandScratch
     uint32_t fBandRows;        // rows per band of every frame loop
     bool fHoldsWorkers;
+    // The kernel's tables (kMaxTablesBytes, 64-byte aligned) and the
+    // parameter values they were prepared for.
+    unsigned char* fTables;
+    bool fTablesValid;
+    uint32_t fTablesParams[kMaxParameters];
     int32_t* fBrightnessAcc;
     int16_t* fContrastCurve;
     uint8_t* fThirdsTable8;

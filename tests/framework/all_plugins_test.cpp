@@ -44,6 +44,36 @@ TEST(AllPlugins, FrameCallsAgreeOnFreshInstances) {
     }
 }
 
+// An instance keeps its tables from frame to frame while the parameters stay:
+// a value changed between frames, any of them, must show in the next frame
+// exactly as if it had been set on a new instance.
+TEST(AllPlugins, AParameterChangedBetweenFramesTakesEffectAtTheNextFrame) {
+    for (const PluginRun& r : allRuns()) {
+        SCOPED_TRACE(r.plugin + (r.depth == 2 ? " 32-bit" : " 24-bit"));
+        const Frame input = host::testFrame(kW, kH, r.depth == 2 ? 4 : 3, 5);
+        Instance played(r.plugin, kW, kH, r.depth);
+        const uint32_t n = played.lib().numParameters();
+        std::vector<std::pair<uint32_t, float>> settings;
+        // The area shader remembers brightness across frames unless its
+        // feedback takes the whole current frame.
+        uint32_t memory = n;
+        for (uint32_t i = 0; i < n; ++i)
+            if (played.lib().parameterName(i) == "Feedback") memory = i;
+        if (memory < n) settings.push_back({memory, 1.0f});
+        for (const auto& [i, v] : settings) played.set(i, v);
+        played.process(input);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i == memory) continue;
+            SCOPED_TRACE(played.lib().parameterName(i));
+            settings.push_back({i, float((i * 53 + 29) % 100) / 100.0f});
+            played.set(i, settings.back().second);
+            Instance fresh(r.plugin, kW, kH, r.depth);
+            for (const auto& [j, v] : settings) fresh.set(j, v);
+            EXPECT_EQ(played.process(input), fresh.process(input));
+        }
+    }
+}
+
 TEST(AllPlugins, OneThreadAndManyGiveTheSameBytes) {
     for (const PluginRun& r : allRuns()) {
         SCOPED_TRACE(r.plugin + (r.depth == 2 ? " 32-bit" : " 24-bit"));

@@ -20,15 +20,16 @@ struct CopyKernel {
     struct Tables {
         int unused;
     };
-    // Keeps a copy of what the instance's list held while the kernel ran.
-    static void prepare(const ff::PlugObject& obj, const ff::FrameJob&, Tables&) {
-        unittest::gSeen = *obj.fMulti;
-        unittest::gSeenSlots[0] = *obj.fMulti->pInputs[0];
-        unittest::gSeenSlots[1] = *obj.fMulti->pOutputs[0];
-        unittest::gSeen.pInputs[0] = &unittest::gSeenSlots[0];
-        unittest::gSeen.pOutputs[0] = &unittest::gSeenSlots[1];
-    }
-    static void rows(ff::PlugObject&, const Tables&, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+    static void prepare(const ff::PlugObject&, const ff::FrameJob&, Tables&) {}
+    static void rows(ff::PlugObject& obj, const Tables&, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        // Keeps a copy of what the instance's list held while the kernel ran.
+        if (y0 == 0) {
+            unittest::gSeen = *obj.fMulti;
+            unittest::gSeenSlots[0] = *obj.fMulti->pInputs[0];
+            unittest::gSeenSlots[1] = *obj.fMulti->pOutputs[0];
+            unittest::gSeen.pInputs[0] = &unittest::gSeenSlots[0];
+            unittest::gSeen.pOutputs[0] = &unittest::gSeenSlots[1];
+        }
         const size_t n = size_t(y1 - y0) * job.rowBytes();
         for (size_t i = 0; i < n; ++i) out[i] = job.src[y0 * job.rowBytes() + i];
     }

@@ -88,13 +88,11 @@ struct WaveColour {
         for (int c = kBlue; c <= kRed; ++c) {
             const typename V::Table rule = V::table(d, c);
             uint8_t* lut = t.lut[c];
-#pragma omp parallel for schedule(static)
             for (int32_t j = 0; j < 256; ++j) lut[j] = V::entry(rule, j);
         }
         if constexpr (V::kWaveFold >= 0) {
             const double F = d.F[V::kWaveFold];
             int16_t* wave = t.wave;
-#pragma omp parallel for schedule(static)
             for (int32_t j = 0; j < 256; ++j) wave[j] = int16_t(sineLevel(j * F) >> 1);
         }
     }

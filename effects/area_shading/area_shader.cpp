@@ -66,7 +66,6 @@ struct AreaShader {
         const int32_t lo = int32_t(128.0 - 128.0 * t);
         // The small offset keeps the slope finite at t = 0.
         const double d = t + 1.24355663e-05;
-#pragma omp parallel for schedule(static)
         for (int32_t v = 0; v < 256; ++v) {
             int32_t e;
             if (v >= hi) e = 255;

@@ -9,6 +9,7 @@
 
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
+#include "../pixels/chunks.h"
 
 namespace fx {
 namespace {
@@ -56,13 +57,14 @@ struct ColourKey {
     static constexpr uint32_t kChunk = 64;
 
     template <bool Inverted>
-    FF_VECTOR_CLONES static void keyChunk(const Tables& t, int32_t (&c)[3][kChunk], uint32_t n) {
+    FX_INLINE static void keyChunk(const Tables& t, int32_t (&c)[3][kChunk], uint32_t n) {
         if (Inverted) {
             for (int j = 0; j < 3; ++j)
                 for (uint32_t i = 0; i < n; ++i) c[j][i] = gained(c[j][i], t.gain);
         }
         int32_t l[kChunk];
-        for (uint32_t i = 0; i < n; ++i) l[i] = 255 - ff::lumaOf(c[0][i], c[1][i], c[2][i]);
+        for (uint32_t i = 0; i < n; ++i)
+            l[i] = 255 - int32_t(luma16(uint32_t(c[0][i]), uint32_t(c[1][i]), uint32_t(c[2][i])));
         for (int j = 0; j < 3; ++j) {
             const int32_t k = t.k[j], h = t.h[j], strength = t.strength;
             for (uint32_t i = 0; i < n; ++i) {
@@ -74,26 +76,47 @@ struct ColourKey {
         }
     }
 
+    // The output may be the input's own buffer: a chunk is read whole before
+    // any of it is written.
     template <bool Inverted, uint32_t P>
-    static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
-        const size_t rowBytes = job.rowBytes();
+    FX_INLINE static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
+        // Rows are packed in both buffers, so a band is one run of pixels.
+        const size_t n = size_t(y1 - y0) * job.width;
+        const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
         int32_t c[3][kChunk];
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + size_t(y) * rowBytes;
-            uint8_t* out = dst + size_t(y - y0) * rowBytes;
-            for (uint32_t x0 = 0; x0 < job.width; x0 += kChunk) {
-                const uint32_t n = std::min(kChunk, job.width - x0);
-                const uint8_t* p = in + size_t(x0) * P;
-                for (uint32_t i = 0; i < n; ++i)
-                    for (int j = 0; j < 3; ++j) c[j][i] = p[i * P + j];
-                keyChunk<Inverted>(t, c, n);
-                uint8_t* q = out + size_t(x0) * P;
-                for (uint32_t i = 0; i < n; ++i) {
-                    for (int j = 0; j < 3; ++j) q[i * P + j] = uint8_t(c[j][i]);
-                    if (P == 4) q[i * P + 3] = p[i * P + 3];
-                }
+        uint8_t alpha[kChunk];
+        for (size_t x0 = 0; x0 < n; x0 += kChunk) {
+            const uint32_t m = uint32_t(std::min<size_t>(kChunk, n - x0));
+            const uint8_t* p = in + x0 * P;
+            for (uint32_t i = 0; i < m; ++i) {
+                for (int j = 0; j < 3; ++j) c[j][i] = p[i * P + j];
+                if (P == 4) alpha[i] = p[i * P + 3];
+            }
+            keyChunk<Inverted>(t, c, m);
+            uint8_t* q = dst + x0 * P;
+            for (uint32_t i = 0; i < m; ++i) {
+                for (int j = 0; j < 3; ++j) q[i * P + j] = uint8_t(c[j][i]);
+                if (P == 4) q[i * P + 3] = alpha[i];
             }
         }
+    }
+
+    // One function per mode and pixel size, each with its vector builds.
+    FF_VECTOR_CLONES static void keyPlain4(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
+                                           uint8_t* out) {
+        keyRows<false, 4>(t, job, y0, y1, out);
+    }
+    FF_VECTOR_CLONES static void keyPlain3(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
+                                           uint8_t* out) {
+        keyRows<false, 3>(t, job, y0, y1, out);
+    }
+    FF_VECTOR_CLONES static void keyInverted4(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
+                                              uint8_t* out) {
+        keyRows<true, 4>(t, job, y0, y1, out);
+    }
+    FF_VECTOR_CLONES static void keyInverted3(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
+                                              uint8_t* out) {
+        keyRows<true, 3>(t, job, y0, y1, out);
     }
 
     static void noRows(const Tables&, const ff::FrameJob&, uint32_t, uint32_t, uint8_t*) {}
@@ -118,8 +141,8 @@ struct ColourKey {
             }
             t.k[j] = target * t.h[j];
         }
-        if (job.bpp == 4) t.rows = inverted ? keyRows<true, 4> : keyRows<false, 4>;
-        else if (job.bpp == 3) t.rows = inverted ? keyRows<true, 3> : keyRows<false, 3>;
+        if (job.bpp == 4) t.rows = inverted ? keyInverted4 : keyPlain4;
+        else if (job.bpp == 3) t.rows = inverted ? keyInverted3 : keyPlain3;
         else t.rows = noRows;
     }
 

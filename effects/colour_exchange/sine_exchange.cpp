@@ -19,7 +19,6 @@ constexpr double kHalfTurnStep = 0.01227184630308513;
 }  // namespace
 
 void buildSineExchangeLut(int32_t centre, int32_t gain, int32_t offset, double pull, bool wrap, uint8_t* table) {
-#pragma omp parallel for schedule(static)
     for (int32_t i = 0; i < 256; ++i) {
         const int32_t d = std::abs(i - centre);
         // sin((256 - d) pi/256) is sin(d pi/256); written this way it comes out

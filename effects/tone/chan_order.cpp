@@ -2,7 +2,9 @@
 // blended back toward the input.
 #include "chan_order.h"
 
+#include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
+#include "../pixels/chunks.h"
 
 namespace fx {
 namespace {
@@ -41,28 +43,33 @@ struct ChanOrder {
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1, out);
-        else rowsOf<3>(t, job, y0, y1, out);
-    }
-
-    template <uint32_t S>
-    static void rowsOf(const Tables& tables, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        // A local copy: byte stores to the frame could alias the caller's tables
-        // and would force every weight to be reloaded per pixel.
-        const Tables t = tables;
+        // Rows are packed in both buffers, so a band is one run of pixels.
         const size_t n = size_t(y1 - y0) * job.width;
         const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
-        for (size_t i = 0; i < n; ++i, in += S, out += S) {
-            const int32_t b0 = in[0], b1 = in[1], b2 = in[2];
+        if (job.bpp == 4) reorder4(t, in, out, n);
+        else if (job.bpp == 3) reorder3(t, in, out, n);
+    }
+
+    FF_VECTOR_CLONES static void reorder4(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        reorderPixels<4>(t, in, out, n);
+    }
+    FF_VECTOR_CLONES static void reorder3(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        reorderPixels<3>(t, in, out, n);
+    }
+
+    // The output may be the input's own buffer: each chunk is read before it
+    // is written.
+    template <uint32_t S>
+    FX_INLINE static void reorderPixels(const Tables& tables, const uint8_t* in, uint8_t* out, size_t n) {
+        // Weights by value: the frame's byte stores could otherwise alias them.
+        const Tables t = tables;
+        mapPixels<S>(in, out, n, [&t](int32_t b0, int32_t b1, int32_t b2, int32_t* q) {
             const int32_t b[3] = {b0, b1, b2};
-            uint8_t result[S];
             for (int c = 0; c < 3; ++c) {
-                const int32_t m = (t.weight[c][0] * b0 + t.weight[c][1] * b1 + t.weight[c][2] * b2) >> 8;
-                result[c] = uint8_t(b[c] + (((m - b[c]) * t.k) >> 8));
+                const int32_t v = (t.weight[c][0] * b0 + t.weight[c][1] * b1 + t.weight[c][2] * b2) >> 8;
+                q[c] = b[c] + (((v - b[c]) * t.k) >> 8);
             }
-            if (S == 4) result[S - 1] = in[S - 1];
-            for (uint32_t c = 0; c < S; ++c) out[c] = result[c];
-        }
+        });
     }
 };
 

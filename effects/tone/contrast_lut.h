@@ -33,20 +33,15 @@ struct ContrastSettings {
     int32_t offset;
 };
 
-// Fills N tables of 256 entries, entry v of table k at dest[k][v * stride],
-// in one parallel loop over the levels. Each thread sets up the curves
-// itself, so the tangents are evaluated once per thread, never per entry.
+// Fills N tables of 256 entries, entry v of table k at dest[k][v * stride].
+// The curves are set up once, so each tangent is evaluated once per table,
+// never per entry.
 template <class Entry, size_t N>
 void buildContrastLut(const ContrastSettings (&settings)[N], Entry* const (&dest)[N], size_t stride) {
-#pragma omp parallel
-    {
-        ContrastCurve curve[N];
-        for (size_t k = 0; k < N; ++k)
-            curve[k] = ContrastCurve(settings[k].contrast, settings[k].gain, settings[k].offset);
-#pragma omp for schedule(static)
-        for (int32_t v = 0; v < 256; ++v)
-            for (size_t k = 0; k < N; ++k) dest[k][size_t(v) * stride] = Entry(curve[k].at(v));
-    }
+    ContrastCurve curve[N];
+    for (size_t k = 0; k < N; ++k) curve[k] = ContrastCurve(settings[k].contrast, settings[k].gain, settings[k].offset);
+    for (int32_t v = 0; v < 256; ++v)
+        for (size_t k = 0; k < N; ++k) dest[k][size_t(v) * stride] = Entry(curve[k].at(v));
 }
 
 }  // namespace fx

@@ -2,7 +2,9 @@
 // its own pixel (byte 0, the mean of the three, or the luma).
 #include "grey_fading.h"
 
+#include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
+#include "../pixels/chunks.h"
 
 namespace fx {
 namespace {
@@ -25,41 +27,54 @@ struct GreyFading {
     }
 
     // The result goes straight to the output, which may be the input's own
-    // buffer: each pixel is read whole before it is written.
+    // buffer: each chunk is read before it is written.
     template <Reference R, uint32_t S>
-    static void fadePixels(const ff::PlugObject& obj, int32_t d, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
-                           uint8_t* dst) {
-        const uint8_t* thirds = obj.fThirdsTable8;
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
-            uint8_t* out = dst + size_t(y - y0) * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += S, out += S) {
-                const int32_t c0 = in[0], c1 = in[1], c2 = in[2];
-                int32_t r;
-                if (R == Reference::kByte0) r = c0;
-                else if (R == Reference::kMean) r = thirds[c0 + c1 + c2];
-                else r = ff::lumaOf(c0, c1, c2);
-                // Floor of (r - c) * d / 256: always between c and r, so no clamp.
-                out[0] = uint8_t(c0 + (((r - c0) * d) >> 8));
-                out[1] = uint8_t(c1 + (((r - c1) * d) >> 8));
-                out[2] = uint8_t(c2 + (((r - c2) * d) >> 8));
-                if (S == 4) out[3] = in[3];
-            }
-        }
+    FX_INLINE static void fadePixels(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        mapPixels<S>(in, out, n, [d](int32_t c0, int32_t c1, int32_t c2, int32_t* q) {
+            int32_t r;
+            if (R == Reference::kByte0) r = c0;
+            else if (R == Reference::kMean) r = int32_t(thirdOf(uint32_t(c0 + c1 + c2)));
+            else r = int32_t(luma16(uint32_t(c0), uint32_t(c1), uint32_t(c2)));
+            // Floor of (r - c) * d / 256: always between c and r, so no clamp.
+            q[0] = c0 + (((r - c0) * d) >> 8);
+            q[1] = c1 + (((r - c1) * d) >> 8);
+            q[2] = c2 + (((r - c2) * d) >> 8);
+        });
     }
 
-    template <Reference R>
-    static void fadeRows(const ff::PlugObject& obj, int32_t d, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        if (job.bpp == 4) fadePixels<R, 4>(obj, d, job, y0, y1, out);
-        else fadePixels<R, 3>(obj, d, job, y0, y1, out);
-    }
-
-    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        // Rows are packed in both buffers, so a band is one run of pixels.
+        const size_t n = size_t(y1 - y0) * job.width;
+        const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+        const int32_t d = t.fade;
+        const bool four = job.bpp == 4;
+        if (job.bpp != 3 && !four) return;
         switch (t.reference) {
-            case Reference::kByte0: fadeRows<Reference::kByte0>(obj, t.fade, job, y0, y1, out); break;
-            case Reference::kMean: fadeRows<Reference::kMean>(obj, t.fade, job, y0, y1, out); break;
-            case Reference::kLuma: fadeRows<Reference::kLuma>(obj, t.fade, job, y0, y1, out); break;
+            case Reference::kByte0: four ? fadeByte0x4(in, out, n, d) : fadeByte0x3(in, out, n, d); break;
+            case Reference::kMean: four ? fadeMeanx4(in, out, n, d) : fadeMeanx3(in, out, n, d); break;
+            case Reference::kLuma: four ? fadeLumax4(in, out, n, d) : fadeLumax3(in, out, n, d); break;
         }
+    }
+
+    // One function per reference and pixel size, so that each gets its
+    // vector builds.
+    FF_VECTOR_CLONES static void fadeByte0x4(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        fadePixels<Reference::kByte0, 4>(in, out, n, d);
+    }
+    FF_VECTOR_CLONES static void fadeByte0x3(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        fadePixels<Reference::kByte0, 3>(in, out, n, d);
+    }
+    FF_VECTOR_CLONES static void fadeMeanx4(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        fadePixels<Reference::kMean, 4>(in, out, n, d);
+    }
+    FF_VECTOR_CLONES static void fadeMeanx3(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        fadePixels<Reference::kMean, 3>(in, out, n, d);
+    }
+    FF_VECTOR_CLONES static void fadeLumax4(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        fadePixels<Reference::kLuma, 4>(in, out, n, d);
+    }
+    FF_VECTOR_CLONES static void fadeLumax3(const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        fadePixels<Reference::kLuma, 3>(in, out, n, d);
     }
 };
 

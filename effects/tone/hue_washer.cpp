@@ -2,7 +2,9 @@
 // the pixel.
 #include "hue_washer.h"
 
+#include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
+#include "../pixels/chunks.h"
 
 namespace fx {
 namespace {
@@ -13,49 +15,46 @@ struct HueWasher {
     static constexpr bool kRowLocal = true;
 
     struct Tables {
-        int32_t blue[256];  // entry m: floor(m * level / 256) for the colour's tint level
-        int32_t green[256];
-        int32_t red[256];
-        int32_t blend;  // how much of the input pixel comes back, 0..255
+        int32_t level[3];  // tint level per colour byte (blue, green, red), 0..255
+        int32_t blend;     // how much of the input pixel comes back, 0..255
     };
 
-    static void build(int32_t* table, int32_t level) {
-        for (int32_t i = 0; i < 256; ++i) table[i] = (i * level * 256) >> 16;
-    }
-
     static void prepare(const ff::PlugObject& obj, const ff::FrameJob&, Tables& t) {
-        build(t.red, ff::scaled(obj.param(kRed), 255.0f));
-        build(t.green, ff::scaled(obj.param(kGreen), 255.0f));
-        build(t.blue, ff::scaled(obj.param(kBlue), 255.0f));
+        t.level[0] = ff::scaled(obj.param(kBlue), 255.0f);
+        t.level[1] = ff::scaled(obj.param(kGreen), 255.0f);
+        t.level[2] = ff::scaled(obj.param(kRed), 255.0f);
         t.blend = ff::scaled(obj.param(kBlend), 255.0f);
     }
 
     // The result goes straight to the output, which may be the input's own
-    // buffer: each pixel is read whole before it is written.
+    // buffer: each chunk is read before it is written.
     template <uint32_t S>
-    static void tintRows(const ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0,
-                         uint32_t y1, uint8_t* dst) {
-        const int32_t* thirds = obj.fThirdsTable32;
-        const int32_t b = t.blend;
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
-            uint8_t* out = dst + size_t(y - y0) * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += S, out += S) {
-                const int32_t c0 = in[0], c1 = in[1], c2 = in[2];
-                const int32_t m = thirds[c0 + c1 + c2];
-                const int32_t t0 = t.blue[m], t1 = t.green[m], t2 = t.red[m];
-                // Floor division by 256: the blend lands between the tint and the input.
-                out[0] = uint8_t(t0 + ((b * (c0 - t0)) >> 8));
-                out[1] = uint8_t(t1 + ((b * (c1 - t1)) >> 8));
-                out[2] = uint8_t(t2 + ((b * (c2 - t2)) >> 8));
-                if (S == 4) out[3] = in[3];
-            }
-        }
+    FX_INLINE static void tintPixels(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        const int32_t b = t.blend, l0 = t.level[0], l1 = t.level[1], l2 = t.level[2];
+        mapPixels<S>(in, out, n, [=](int32_t c0, int32_t c1, int32_t c2, int32_t* q) {
+            const int32_t g = int32_t(thirdOf(uint32_t(c0 + c1 + c2)));
+            // The grey tinted by each level: floor(g * level * 256 / 65536).
+            const int32_t t0 = (g * l0) >> 8, t1 = (g * l1) >> 8, t2 = (g * l2) >> 8;
+            // Floor division by 256: the blend lands between the tint and the input.
+            q[0] = t0 + ((b * (c0 - t0)) >> 8);
+            q[1] = t1 + ((b * (c1 - t1)) >> 8);
+            q[2] = t2 + ((b * (c2 - t2)) >> 8);
+        });
     }
 
-    static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        if (job.bpp == 4) tintRows<4>(obj, t, job, y0, y1, out);
-        else tintRows<3>(obj, t, job, y0, y1, out);
+    FF_VECTOR_CLONES static void tint4(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        tintPixels<4>(t, in, out, n);
+    }
+    FF_VECTOR_CLONES static void tint3(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        tintPixels<3>(t, in, out, n);
+    }
+
+    static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        // Rows are packed in both buffers, so a band is one run of pixels.
+        const size_t n = size_t(y1 - y0) * job.width;
+        const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+        if (job.bpp == 4) tint4(t, in, out, n);
+        else if (job.bpp == 3) tint3(t, in, out, n);
     }
 };
 

@@ -1,8 +1,9 @@
 // Brightness and contrast with one curve per colour byte and a shared gain
-// and offset, the three curves interleaved in one table.
+// and offset.
 #include "levels_adjust2.h"
 
 #include "../../framework/plug_object.h"
+#include "../channel_lut.h"
 #include "contrast_lut.h"
 
 namespace fx {
@@ -14,8 +15,9 @@ struct LevelsAdjust2 {
     static constexpr bool kRowLocal = true;
 
     struct Tables {
-        // Entry v of colour byte k at lut[4 * v + k]: one index rule for all three.
-        uint8_t lut[256 * 4];
+        uint8_t blue[256];
+        uint8_t green[256];
+        uint8_t red[256];
     };
 
     static void prepare(const ff::PlugObject& obj, const ff::FrameJob&, Tables& t) {
@@ -26,23 +28,12 @@ struct LevelsAdjust2 {
             {obj.param(kGreenContrast), g, o},
             {obj.param(kRedContrast), g, o},
         };
-        uint8_t* const dest[3] = {t.lut + 0, t.lut + 1, t.lut + 2};
-        buildContrastLut(settings, dest, 4);
+        uint8_t* const dest[3] = {t.blue, t.green, t.red};
+        buildContrastLut(settings, dest, 1);
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        const uint32_t s = job.bpp;
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
-            uint8_t* q = out + size_t(y - y0) * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += s, q += s) {
-                const uint8_t b = in[0], g = in[1], r = in[2];
-                if (s == 4) q[3] = in[3];
-                q[0] = t.lut[4 * b + 0];
-                q[1] = t.lut[4 * g + 1];
-                q[2] = t.lut[4 * r + 2];
-            }
-        }
+        applyChannelLuts(t.blue, t.green, t.red, job, y0, y1, out);
     }
 };
 

@@ -33,7 +33,6 @@ struct SheenCast {
     }
 
     static void build(uint8_t* table, int32_t a, int32_t m) {
-#pragma omp parallel for schedule(static)
         for (int32_t j = 0; j < 256; ++j) table[j] = entry(j, a, m);
     }
 

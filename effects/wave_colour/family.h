@@ -8,14 +8,16 @@
 //   kWaveFold                         which frequency drives the brightness wave, -1 for none
 //   struct Table; table(derived, c)   what one channel's table needs, fixed for the whole table
 //   entry(table, j)                   entry j of that table
-//   pixel(tables, in[3], out)         the three colour bytes a pixel becomes
+//   kPixel                            what a pixel becomes (PixelRule)
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "../../framework/exact_math.h"
 #include "../../framework/kernel.h"
 #include "../../framework/plug_object.h"
+#include "../channel_lut.h"
 
 namespace fx {
 namespace wave {
@@ -35,10 +37,22 @@ struct Derived {
     double F[3];       // their wave frequencies
 };
 
+// What a pixel's colour bytes become, for colour byte c:
+enum class PixelRule {
+    kOwnByte,     // lut[c][byte c]
+    kBlueTwice,   // lut[c][lut[c][byte 0]]
+    kShifted,     // lut[c][(byte c >> 1) + k[c] + byte c * wave[brightness] / 256], wrapping
+    kBrightness,  // lut[c][wave[brightness]]
+};
+
 struct Tables {
     Derived d;
     uint8_t lut[3][256];  // channel tables
     int16_t wave[256];    // brightness wave, for the variations that have one
+    // What the pixel stage reads, derived from the tables above.
+    uint8_t twice[3][256];      // kBlueTwice: lut[c][lut[c][v]]
+    uint8_t waveBySum[768];     // kShifted: the wave at the brightness of each byte sum
+    uint32_t colourBySum[768];  // kBrightness: the three colour bytes of each byte sum
 };
 
 // Alpha members put an alpha partner after each colour triple, so everything
@@ -59,9 +73,7 @@ inline double sine(double x) { return ff::exactSin(x); }
 inline int32_t sineLevel(double angle) { return int32_t(sine(angle / 255.0) * 128.0 + 128.0); }
 
 // Sum of a pixel's colour bytes scaled to 0..254 (341/1024 is just under a third).
-inline uint32_t brightnessIndex(const uint8_t in[3]) {
-    return ((uint32_t(in[0]) + in[1] + in[2]) * 341u) >> 10;
-}
+inline uint32_t brightnessIndex(uint32_t sum) { return (sum * 341u) >> 10; }
 
 template <class V, bool kAlpha>
 struct WaveColour {
@@ -88,32 +100,76 @@ struct WaveColour {
         for (int c = kBlue; c <= kRed; ++c) {
             const typename V::Table rule = V::table(d, c);
             uint8_t* lut = t.lut[c];
-#pragma omp parallel for schedule(static)
             for (int32_t j = 0; j < 256; ++j) lut[j] = V::entry(rule, j);
         }
         if constexpr (V::kWaveFold >= 0) {
             const double F = d.F[V::kWaveFold];
-            int16_t* wave = t.wave;
-#pragma omp parallel for schedule(static)
-            for (int32_t j = 0; j < 256; ++j) wave[j] = int16_t(sineLevel(j * F) >> 1);
+            for (int32_t j = 0; j < 256; ++j) t.wave[j] = int16_t(sineLevel(j * F) >> 1);
+        }
+        if constexpr (V::kPixel == PixelRule::kBlueTwice) {
+            for (int c = 0; c < 3; ++c)
+                for (int32_t v = 0; v < 256; ++v) t.twice[c][v] = t.lut[c][t.lut[c][v]];
+        } else if constexpr (V::kPixel == PixelRule::kShifted) {
+            for (uint32_t sum = 0; sum < 768; ++sum) t.waveBySum[sum] = uint8_t(t.wave[brightnessIndex(sum)]);
+        } else if constexpr (V::kPixel == PixelRule::kBrightness) {
+            for (uint32_t sum = 0; sum < 768; ++sum) {
+                const int32_t level = t.wave[brightnessIndex(sum)];  // 0..128
+                t.colourBySum[sum] = uint32_t(t.lut[kBlue][level]) | uint32_t(t.lut[kGreen][level]) << 8 |
+                                     uint32_t(t.lut[kRed][level]) << 16;
+            }
         }
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        if (job.bpp == 4) rowsOf<4>(t, job, y0, y1, out);
-        else rowsOf<3>(t, job, y0, y1, out);
+        if constexpr (V::kPixel == PixelRule::kOwnByte) {
+            applyChannelLuts(t.lut[kBlue], t.lut[kGreen], t.lut[kRed], job, y0, y1, out);
+        } else if constexpr (V::kPixel == PixelRule::kBlueTwice) {
+            applyChannelLutsToBlue(t.twice[kBlue], t.twice[kGreen], t.twice[kRed], job, y0, y1, out);
+        } else {
+            // Rows are packed in both buffers, so a band is one run of pixels.
+            const size_t n = size_t(y1 - y0) * job.width;
+            const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+            if (job.bpp == 4) pixelsOf<4>(t, in, out, n);
+            else if (job.bpp == 3) pixelsOf<3>(t, in, out, n);
+        }
     }
 
-    template <uint32_t kBpp>
-    static void rowsOf(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
-        for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* in = job.src + size_t(y) * job.rowBytes();
-            uint8_t* out = dst + size_t(y - y0) * job.rowBytes();
-            for (uint32_t x = 0; x < job.width; ++x, in += kBpp, out += kBpp) {
-                // Read the whole pixel first: the output may be the input's own buffer.
-                const uint8_t px[3] = {in[0], in[1], in[2]};
-                if constexpr (kBpp == 4) out[3] = in[3];
-                V::pixel(t, px, out);
+    // Each pixel is read whole before it is written: the output may be the
+    // input's own buffer.
+    template <uint32_t S>
+    static void pixelsOf(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        if constexpr (V::kPixel == PixelRule::kShifted) {
+            const uint8_t* __restrict wave = t.waveBySum;
+            const uint8_t* __restrict lut0 = t.lut[0];
+            const uint8_t* __restrict lut1 = t.lut[1];
+            const uint8_t* __restrict lut2 = t.lut[2];
+            // uint8 wraps, so only the low byte of each offset counts.
+            const uint32_t k0 = uint32_t(t.d.k[0]), k1 = uint32_t(t.d.k[1]), k2 = uint32_t(t.d.k[2]);
+            for (size_t i = 0; i < n; ++i, in += S, out += S) {
+                const uint32_t b0 = in[0], b1 = in[1], b2 = in[2];
+                const uint32_t g = wave[b0 + b1 + b2];
+                const uint8_t r0 = lut0[uint8_t((b0 >> 1) + k0 + ((b0 * g) >> 8))];
+                const uint8_t r1 = lut1[uint8_t((b1 >> 1) + k1 + ((b1 * g) >> 8))];
+                const uint8_t r2 = lut2[uint8_t((b2 >> 1) + k2 + ((b2 * g) >> 8))];
+                out[0] = r0;
+                out[1] = r1;
+                out[2] = r2;
+            }
+        } else {
+            const uint32_t* __restrict colour = t.colourBySum;
+            for (size_t i = 0; i < n; ++i, in += S, out += S) {
+                if constexpr (S == 4) {
+                    uint32_t px;
+                    std::memcpy(&px, in, 4);
+                    const uint32_t sum = (px & 0xFF) + ((px >> 8) & 0xFF) + ((px >> 16) & 0xFF);
+                    const uint32_t result = colour[sum] | (px & 0xFF000000u);
+                    std::memcpy(out, &result, 4);
+                } else {
+                    const uint32_t c = colour[uint32_t(in[0]) + in[1] + in[2]];
+                    out[0] = uint8_t(c);
+                    out[1] = uint8_t(c >> 8);
+                    out[2] = uint8_t(c >> 16);
+                }
             }
         }
     }

@@ -12,6 +12,7 @@ using wave::Derived;
 struct Variation1 {
     static constexpr int kNumFolds = 1;
     static constexpr float kFoldScale[kNumFolds] = {64.0f};
+    static constexpr wave::PixelRule kPixel = wave::PixelRule::kOwnByte;
     static constexpr int kWaveFold = -1;
 
     struct Table {
@@ -30,10 +31,6 @@ struct Variation1 {
         int32_t g = i <= 255 ? i : 255 + ((t.k * 255 - t.k * i) >> 8);
         if (t.waved) g += int32_t(g * t.gain);
         return uint8_t(g);  // wraps, also below 0
-    }
-
-    static void pixel(const wave::Tables& t, const uint8_t in[3], uint8_t* out) {
-        for (int c = 0; c < 3; ++c) out[c] = t.lut[c][in[c]];
     }
 };
 

@@ -12,6 +12,7 @@ using wave::Derived;
 struct Variation2 {
     static constexpr int kNumFolds = 1;
     static constexpr float kFoldScale[kNumFolds] = {8.0f};
+    static constexpr wave::PixelRule kPixel = wave::PixelRule::kBlueTwice;
     static constexpr int kWaveFold = -1;
 
     struct Table {
@@ -28,11 +29,6 @@ struct Variation2 {
         // so this ends within a few dozen steps.
         while (v < 0 || v > 255) v = v < 0 ? v + 256 : 256 - v;
         return uint8_t(v);
-    }
-
-    static void pixel(const wave::Tables& t, const uint8_t in[3], uint8_t* out) {
-        const uint8_t b = in[wave::kBlue];
-        for (int c = 0; c < 3; ++c) out[c] = t.lut[c][t.lut[c][b]];
     }
 };
 

@@ -12,6 +12,7 @@ using wave::Derived;
 struct Variation3 {
     static constexpr int kNumFolds = 1;
     static constexpr float kFoldScale[kNumFolds] = {64.0f};
+    static constexpr wave::PixelRule kPixel = wave::PixelRule::kOwnByte;
     static constexpr int kWaveFold = -1;
 
     struct Table {
@@ -27,10 +28,6 @@ struct Variation3 {
         const int32_t h = (w >> 1) + ((t.start + j) >> 1);
         if (h <= 255) return uint8_t(h);
         return uint8_t(255 + ((t.k * 255 - t.k * h) >> 8));  // wraps below 0
-    }
-
-    static void pixel(const wave::Tables& t, const uint8_t in[3], uint8_t* out) {
-        for (int c = 0; c < 3; ++c) out[c] = t.lut[c][in[c]];
     }
 };
 

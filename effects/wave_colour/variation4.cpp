@@ -12,6 +12,7 @@ using wave::Derived;
 struct Variation4 {
     static constexpr int kNumFolds = 2;
     static constexpr float kFoldScale[kNumFolds] = {12.0f, 12.0f};
+    static constexpr wave::PixelRule kPixel = wave::PixelRule::kShifted;
     static constexpr int kWaveFold = 1;
 
     struct Table {
@@ -22,14 +23,6 @@ struct Variation4 {
     static Table table(const Derived& d, int c) { return {d.start[c], d.F[0]}; }
 
     static uint8_t entry(const Table& t, int32_t j) { return uint8_t(wave::sineLevel((t.start + j) * t.F) >> 1); }
-
-    static void pixel(const wave::Tables& t, const uint8_t in[3], uint8_t* out) {
-        const int32_t g = t.wave[wave::brightnessIndex(in)];
-        for (int c = 0; c < 3; ++c) {
-            const int32_t b = in[c];
-            out[c] = t.lut[c][uint8_t((b >> 1) + t.d.k[c] + ((b * g) >> 8))];
-        }
-    }
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ using wave::Derived;
 struct Variation5 {
     static constexpr int kNumFolds = 3;
     static constexpr float kFoldScale[kNumFolds] = {12.0f, 4.0f, 2.0f};
+    static constexpr wave::PixelRule kPixel = wave::PixelRule::kBrightness;
     static constexpr int kWaveFold = 2;
 
     struct Table {
@@ -30,11 +31,6 @@ struct Variation5 {
     static uint8_t entry(const Table& t, int32_t j) {
         const double x = (t.start + j) * t.F / 255.0;
         return uint8_t(int32_t(t.amp / (wave::sine(x) + 2.0)) >> 1);
-    }
-
-    static void pixel(const wave::Tables& t, const uint8_t in[3], uint8_t* out) {
-        const int32_t level = t.wave[wave::brightnessIndex(in)];  // 0..128
-        for (int c = 0; c < 3; ++c) out[c] = t.lut[c][level];
     }
 };
 

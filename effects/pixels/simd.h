@@ -1,0 +1,30 @@
+// What the kernels' fast paths may use beyond the baseline instruction set.
+//
+// AVX-512 with byte permutes (VBMI) holds a 256-entry byte table in four
+// registers, which turns a table lookup into a few permutes per 16 pixels.
+// It is chosen at run time, on x86-64 outside Windows (the 32-bit DLLs keep
+// the baseline). Integer arithmetic only, so every path gives the same bytes.
+#pragma once
+
+#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+#define FX_HAVE_VBMI 1
+#define FX_TARGET_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#include <immintrin.h>
+#else
+#define FX_HAVE_VBMI 0
+#endif
+
+namespace fx {
+
+#if FX_HAVE_VBMI
+inline bool hasVbmi() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+    }();
+    return has;
+}
+#endif
+
+}  // namespace fx

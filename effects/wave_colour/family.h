@@ -154,6 +154,7 @@ struct WaveColour {
                 out[0] = r0;
                 out[1] = r1;
                 out[2] = r2;
+                if constexpr (S == 4) out[3] = in[3];
             }
         } else {
             const uint32_t* __restrict colour = t.colourBySum;

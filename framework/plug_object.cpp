@@ -30,14 +30,10 @@ void releaseBuffers(PlugObject& obj) {
     std::free(obj.fBandScratch);
     std::free(obj.fBrightnessAcc);
     std::free(obj.fContrastCurve);
-    std::free(obj.fThirdsTable8);
-    std::free(obj.fThirdsTable32);
     obj.fEffectFrame = nullptr;
     obj.fBandScratch = nullptr;
     obj.fBrightnessAcc = nullptr;
     obj.fContrastCurve = nullptr;
-    obj.fThirdsTable8 = nullptr;
-    obj.fThirdsTable32 = nullptr;
 }
 
 bool makeBuffers(PlugObject& obj) {
@@ -63,17 +59,6 @@ bool makeBuffers(PlugObject& obj) {
     if (want & kBufferBrightnessAcc) {
         obj.fBrightnessAcc = allocate<int32_t>(pixels, true);
         if (!obj.fBrightnessAcc) return false;
-    }
-    if (want & kBufferThirds32) {
-        int32_t* table = allocate<int32_t>(768, false);
-        if (!table) return false;
-        for (int i = 0; i < 768; ++i) table[i] = i / 3;
-        obj.fThirdsTable32 = table;
-    }
-    if (want & kBufferThirds8) {
-        obj.fThirdsTable8 = allocate<uint8_t>(768, false);
-        if (!obj.fThirdsTable8) return false;
-        for (int i = 0; i < 768; ++i) obj.fThirdsTable8[i] = uint8_t(i / 3);
     }
     return true;
 }

@@ -41,8 +41,6 @@ struct PlugObject {
     uint32_t fTablesParams[kMaxParameters];
     int32_t* fBrightnessAcc;
     int16_t* fContrastCurve;
-    uint8_t* fThirdsTable8;
-    int32_t* fThirdsTable32;
 
     float param(uint32_t i) const { return fParams[i].value; }
     uint32_t bytesPerPixel() const { return fBitDepth == kBitDepth32 ? 4 : 3; }

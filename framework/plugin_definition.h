@@ -23,8 +23,6 @@ enum BufferFlags : uint32_t {
     kBufferEffectFrame = 1u << 0,    // width x height x bytes per pixel, cleared
     kBufferBrightnessAcc = 1u << 1,  // width x height signed 32-bit, cleared
     kBufferContrastCurve = 1u << 2,  // 256 signed 16-bit entries
-    kBufferThirds8 = 1u << 3,        // 768 bytes, entry i = i / 3
-    kBufferThirds32 = 1u << 4,       // 768 signed 32-bit entries, entry i = i / 3
 };
 
 // Porter-Duff operator for the colour bytes of 4-byte frames.

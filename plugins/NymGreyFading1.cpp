@@ -22,7 +22,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferThirds8,
+    ff::kBufferNone,
     &fx::kGreyFadingKernel,
     {ff::MixOperator::kNone, 0, -1},
 };

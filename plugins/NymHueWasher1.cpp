@@ -22,7 +22,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferThirds32,
+    ff::kBufferNone,
     &fx::kHueWasherKernel,
     {ff::MixOperator::kNone, 0, -1},
 };

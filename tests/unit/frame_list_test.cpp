@@ -147,18 +147,13 @@ TEST(FrameEntry, AnInstanceWhoseListIsNotReadySaysSo) {
     plugMain(ff::kDeInstantiate, ff::mixedFromUInt(0), obj);
 }
 
-TEST(InstanceBuffers, ThirdsTablesHoldTheMeanOfThreeBytesAndTheRestStartsAtZero) {
-    // Built by the instance for kernels that ask for them; this definition does not, so build both here.
+TEST(InstanceBuffers, TheAccumulatorStartsAtZero) {
+    // Built by the instance for kernels that ask for it; this definition does not, so ask here.
     ff::PluginDefinition def = kPluginDefinition;
-    def.buffers = ff::kBufferThirds8 | ff::kBufferThirds32 | ff::kBufferBrightnessAcc | ff::kBufferContrastCurve;
+    def.buffers = ff::kBufferBrightnessAcc | ff::kBufferContrastCurve;
     ff::VideoInfoStruct vi{320, 240, ff::kBitDepth32, 0};
     ff::PlugObject* obj = ff::instantiate(def, vi);
     ASSERT_NE(obj, nullptr);
-    for (int i = 0; i < 768; ++i) {
-        const int want = i < 765 ? i / 3 : 255;
-        EXPECT_EQ(obj->fThirdsTable8[i], want);
-        EXPECT_EQ(obj->fThirdsTable32[i], want);
-    }
     EXPECT_EQ(obj->fEffectFrame, nullptr);
     for (int i = 0; i < 320 * 240; ++i) ASSERT_EQ(obj->fBrightnessAcc[i], 0);
     EXPECT_NE(obj->fContrastCurve, nullptr);

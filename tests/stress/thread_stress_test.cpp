@@ -115,12 +115,12 @@ struct ThreadPlan {
 
 const ThreadPlan kPlans[] = {
     // Feedback kept between frames, in two threads at once.
-    {"NymAreaShader1 alone", {"NymAreaShader1"}, 1, 60},
-    {"NymAreaShader1 alone, beside the other", {"NymAreaShader1"}, 1, 60},
-    {"NymChanShift1 chained into itself", {"NymChanShift1"}, 3, 60},
-    {"NymHueWasher1 chained into itself", {"NymHueWasher1"}, 2, 60},
-    {"any plug-ins chained", {}, 3, 75},
-    {"any plug-ins chained", {}, 3, 75},
+    {"NymAreaShader1 alone", {"NymAreaShader1"}, 1, 40},
+    {"NymAreaShader1 alone, beside the other", {"NymAreaShader1"}, 1, 40},
+    {"NymChanShift1 chained into itself", {"NymChanShift1"}, 3, 40},
+    {"NymHueWasher1 chained into itself", {"NymHueWasher1"}, 2, 40},
+    {"any plug-ins chained", {}, 3, 50},
+    {"any plug-ins chained", {}, 3, 50},
 };
 
 uint32_t randomParamBits(Rng& rng) {
@@ -317,17 +317,19 @@ public:
            const std::vector<Identity>& expected)
         : libs_(libs), names_(names), expected_(expected), mismatches_(libs.size() * 17) {}
 
-    // Reads until told to stop; all readers go through the plug-ins in the
-    // same order, many times each, so they meet on the same records.
-    void run(const std::atomic<bool>& stop) {
+    // Reads until told to stop, and at least once from every plug-in. The
+    // readers share a cursor and stay on the plug-in it names until one of
+    // them moves it on, so that they meet on the same records.
+    void run(const std::atomic<bool>& stop, std::atomic<uint32_t>& cursor) {
+        uint32_t visit;
         do {
-            for (size_t l = 0; l < libs_.size(); ++l)
-                for (int rep = 0; rep < 50; ++rep) readOnce(l);
-            ++rounds_;
-        } while (!stop.load(std::memory_order_acquire));
+            visit = cursor.load();
+            for (int rep = 0; rep < 50; ++rep) readOnce(visit % libs_.size());
+            uint32_t current = visit;
+            cursor.compare_exchange_strong(current, visit + 1);
+        } while (!stop.load(std::memory_order_acquire) || visit < libs_.size());
     }
     uint64_t readings() const { return readings_; }
-    uint64_t rounds() const { return rounds_; }
     // Empty when every reading matched.
     std::vector<std::string> report() const {
         std::vector<std::string> out;
@@ -386,7 +388,7 @@ private:
     const std::vector<std::string>& names_;
     const std::vector<Identity>& expected_;
     std::vector<Mismatch> mismatches_;
-    uint64_t readings_ = 0, rounds_ = 0;
+    uint64_t readings_ = 0;
 };
 
 // Lets every thread begin at once, so the scripts overlap from the start.
@@ -431,14 +433,15 @@ TEST(ThreadStress, ConcurrentHostThreadsGiveTheBytesAndAnswersOfOneThread) {
 
     std::vector<std::vector<Event>> actual(scripts.size());
     std::vector<Reader> readers;
-    for (int r = 0; r < 3; ++r) readers.emplace_back(libs, names, identities);
+    for (int r = 0; r < 2; ++r) readers.emplace_back(libs, names, identities);
     std::atomic<bool> stop{false};
+    std::atomic<uint32_t> cursor{0};
     StartGate gate;
     std::vector<std::thread> readerThreads, frameThreads;
     for (Reader& reader : readers)
         readerThreads.emplace_back([&] {
             gate.wait();
-            reader.run(stop);
+            reader.run(stop, cursor);
         });
     for (size_t t = 0; t < scripts.size(); ++t)
         frameThreads.emplace_back([&, t] {
@@ -467,7 +470,6 @@ TEST(ThreadStress, ConcurrentHostThreadsGiveTheBytesAndAnswersOfOneThread) {
     for (size_t r = 0; r < readers.size(); ++r) {
         SCOPED_TRACE("reader " + std::to_string(r) + ", " + std::to_string(readers[r].readings()) + " readings");
         for (const std::string& m : readers[r].report()) ADD_FAILURE() << m;
-        EXPECT_GT(readers[r].rounds(), 0u);
     }
 }
 

@@ -3,8 +3,16 @@
 // borders between them and a tinted background.
 #include "area_shader.h"
 
+#include <cstring>
+
 #include "../../framework/exact_math.h"
+#include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
+#include "../pixels/chunks.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fx {
 namespace {
@@ -38,6 +46,15 @@ enum Param {
 
 inline int32_t byteValue(float value) { return ff::scaled(value, 255.0f); }
 
+constexpr uint32_t kChunk = 64;  // pixels of a row shaded together: one 64-bit word of classes
+
+// Bits of an entry of Tables::byValue, above the two remapped values.
+enum EntryBit {
+    kConstBit = 16,  // c: the carried bit after this pixel when the previous one was low
+    kPassBit,        // m: whether the carried bit after this pixel flips with the previous one
+    kHighBit,        // this pixel's value reaches the limit
+};
+
 struct AreaShader {
     // A row reads only its own input row and its own accumulator row.
     static constexpr bool kRowLocal = true;
@@ -54,6 +71,10 @@ struct AreaShader {
         int32_t bkgr[3];
         int32_t bkgrWeight;
         int32_t colorize;
+        // For each accumulator value v: bits 0-7 the value an area pixel is
+        // shaded with, bits 8-15 the value a border pixel is shaded with,
+        // then the EntryBits (bit positions counted from byte 2).
+        uint32_t byValue[256];
     };
 
     // The contrast curve: a tangent-shaped step around 128 whose steepness
@@ -98,59 +119,195 @@ struct AreaShader {
         // "Bkgr Blue" doubles as the weight of the background colour in all three bytes.
         t.bkgrWeight = t.bkgr[0];
         t.colorize = byteValue(obj.param(kBkgrColorize));
+
+        const int16_t* curve = obj.fContrastCurve;
+        const int32_t L = t.limit;
+        for (int32_t v = 0; v < 256; ++v) {
+            // Area: brightness inside the cut range stays as it is.
+            const int32_t area = v < t.cutLow || v > t.cutHigh ? curve[v] : v;
+            // Border, rising or falling: kept only when the cut range has
+            // shrunk to exactly this brightness.
+            const int32_t border = v > t.cutLow || v < t.cutHigh ? curve[v] : v;
+            // The next pixel compares with the value after remapping; a
+            // background pixel (this one and the previous below the limit)
+            // passes on its own value, below the limit too.
+            const bool high = v >= L;
+            const bool afterHigh = high ? area >= L : border >= L;
+            const bool afterLow = high ? border >= L : false;
+            t.byValue[v] = uint32_t(area) | uint32_t(border) << 8 | uint32_t(afterLow) << kConstBit |
+                           uint32_t(afterLow != afterHigh) << kPassBit | uint32_t(high) << kHighBit;
+        }
     }
 
     // Each row first moves its accumulator entries toward the frame's luma,
-    // then shades its pixels from the updated entries. Both steps are done
-    // pixel by pixel in one pass: the shading of pixel x reads only entry x
-    // (already updated) and the value carried from pixel x - 1, and the update
-    // of entry x reads only entry x and input pixel x, so the result is the
-    // same as updating the whole frame first and shading it afterwards. Rows
-    // share nothing but the curve, which is only read here, so bands of rows
-    // may run on any threads.
+    // then shades its pixels from the updated entries: the shading of pixel x
+    // reads only entry x (already updated) and the value carried from pixel
+    // x - 1, so updating a chunk of a row first and shading it afterwards
+    // gives the same bytes as the whole frame in that order. Rows share
+    // nothing but the frame's tables, which are only read here, so bands of
+    // rows may run on any threads.
+    //
+    // The carried value is what makes a row serial: a pixel's class depends
+    // on whether the previous pixel's remapped value reached the limit. That
+    // is one bit, and the next bit is a function of this pixel's value and
+    // the previous bit alone (`byValue`): a constant, the previous bit, or
+    // its inverse, i.e. next = c ^ (m & previous). Such functions compose, so
+    // 64 pixels' bits come out of a prefix scan over two 64-bit words, and
+    // everything else is done a chunk at a time without branches.
     static void rows(ff::PlugObject& obj, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
-        const uint32_t s = job.bpp;
-        if (s != 3 && s != 4) return;
-        const int16_t* curve = obj.fContrastCurve;
-        const int32_t K = t.feedback, L = t.limit, w = t.bkgrWeight, c = t.colorize;
+        const size_t rowBytes = job.rowBytes();
         for (uint32_t y = y0; y < y1; ++y) {
-            const uint8_t* p = job.src + size_t(y) * job.rowBytes();
-            uint8_t* q = out + size_t(y - y0) * job.rowBytes();
+            const uint8_t* p = job.src + size_t(y) * rowBytes;
+            uint8_t* q = out + size_t(y - y0) * rowBytes;
             int32_t* acc = obj.fBrightnessAcc + size_t(y) * job.width;
-            int32_t prev = 0;
-            for (uint32_t x = 0; x < job.width; ++x, p += s, q += s) {
-                const int32_t in[3] = {p[0], p[1], p[2]};
-                const int32_t Y = ff::lumaOf(in[0], in[1], in[2]);
-                const int32_t A = acc[x];
-                int32_t v = A + (((Y - A) * K) >> 8);
-                acc[x] = v;
-                // A row starts afresh: its first pixel compares with itself.
-                if (x == 0) prev = v;
+            if (job.bpp == 4) shadeRow4(t, p, q, acc, job.width);
+            else if (job.bpp == 3) shadeRow3(t, p, q, acc, job.width);
+        }
+    }
 
-                const bool high = v >= L, prevHigh = prev >= L;
-                if (high && prevHigh) {
-                    // Area: brightness inside the cut range stays as it is.
-                    if (v < t.cutLow || v > t.cutHigh) v = curve[v];
-                    for (int k = 0; k < 3; ++k) q[k] = uint8_t((t.area[k] * v) >> 8);
-                } else if (high || prevHigh) {
-                    // Border, rising or falling: kept only when the cut range
-                    // has shrunk to exactly this brightness.
-                    if (v > t.cutLow || v < t.cutHigh) v = curve[v];
-                    for (int k = 0; k < 3; ++k) q[k] = uint8_t((t.border[k] * v) >> 8);
-                } else {
+    FF_VECTOR_CLONES static void shadeRow4(const Tables& t, const uint8_t* p, uint8_t* q, int32_t* acc, uint32_t n) {
+        shadeRow<4>(t, p, q, acc, n);
+    }
+    FF_VECTOR_CLONES static void shadeRow3(const Tables& t, const uint8_t* p, uint8_t* q, int32_t* acc, uint32_t n) {
+        shadeRow<3>(t, p, q, acc, n);
+    }
+
+    // Bit `bit` of the byValue entries of 64 pixels (`codes` holding their
+    // byte 2), pixel i at bit i.
+    FX_INLINE static uint64_t bitsOf(const uint8_t (&codes)[kChunk], EntryBit bit) {
+        const int b = int(bit) - 16;
+#if defined(__SSE2__)
+        uint64_t bits = 0;
+        for (int j = 0; j < 4; ++j) {
+            const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(codes + 16 * j));
+            bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_slli_epi16(x, 7 - b)))) << (16 * j);
+        }
+        return bits;
+#else
+        uint64_t bits = 0;
+        for (uint32_t i = 0; i < kChunk; ++i) bits |= uint64_t((codes[i] >> b) & 1) << i;
+        return bits;
+#endif
+    }
+
+    // Byte i of `bytes` becomes 0xFF where bit i of `bits` is set, else 0.
+    FX_INLINE static void bytesOf(uint64_t bits, uint8_t (&bytes)[kChunk]) {
+#if defined(__SSE2__)
+        const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+        for (int j = 0; j < 4; ++j) {
+            const uint32_t b = uint32_t(bits >> (16 * j));
+            const __m128i x = _mm_unpacklo_epi64(_mm_set1_epi8(char(b & 0xFF)), _mm_set1_epi8(char((b >> 8) & 0xFF)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16 * j),
+                            _mm_cmpeq_epi8(_mm_and_si128(x, select), select));
+        }
+#else
+        for (uint32_t i = 0; i < kChunk; ++i) bytes[i] = uint8_t(0 - uint8_t((bits >> i) & 1));
+#endif
+    }
+
+    // The products below in 16-bit lanes, which vector units multiply
+    // keeping the high half: (a * b) >> 16.
+    FX_INLINE static uint16_t highHalf(uint16_t a, uint16_t b) { return uint16_t((uint32_t(a) * uint32_t(b)) >> 16); }
+    // (d * weight) >> 8 for a difference of bytes d (-255..255) and a weight
+    // of 0..256 given doubled. The same product scaled to 16-bit factors,
+    // (d * 128 * 2 * weight) >> 16, would multiply in one instruction, but
+    // g++ 12 vectorised that form of this kernel to wrong bytes.
+    FX_INLINE static int16_t timesWeight(int16_t d, int16_t weight2) {
+        return int16_t((int32_t(d) * int32_t(weight2)) >> 9);
+    }
+    // ff::lumaOf: (x * w) >> 14 == (x * 4w) >> 16 for bytes.
+    FX_INLINE static uint16_t lumaOf(uint8_t b, uint8_t g, uint8_t r) {
+        return uint16_t(highHalf(r, 19596) + highHalf(g, 38468) + highHalf(b, 7476));
+    }
+
+    template <uint32_t S>
+    FX_INLINE static void shadeRow(const Tables& tables, const uint8_t* p, uint8_t* q, int32_t* acc, uint32_t width) {
+        // Constants by value: the stores to the accumulator could otherwise alias them.
+        // Weights doubled for timesWeight, the background colours times 256 for highHalf.
+        const int16_t K2 = int16_t(2 * tables.feedback), w2 = int16_t(2 * tables.bkgrWeight),
+                      c2 = int16_t(2 * tables.colorize);
+        uint16_t area[3], border[3], bkgrHigh[3];
+        int16_t bkgr[3];
+        for (int k = 0; k < 3; ++k) {
+            area[k] = uint16_t(tables.area[k]), border[k] = uint16_t(tables.border[k]);
+            bkgr[k] = int16_t(tables.bkgr[k]), bkgrHigh[k] = uint16_t(tables.bkgr[k] << 8);
+        }
+        const uint32_t* byValue = tables.byValue;
+
+        alignas(64) uint8_t in[3][kChunk];
+        alignas(64) uint32_t alpha[kChunk];
+        alignas(64) uint16_t luma[kChunk];
+        alignas(64) uint8_t value[kChunk];
+        alignas(64) uint32_t entry[kChunk];
+        alignas(64) uint8_t codes[kChunk] = {};
+        alignas(64) uint8_t isBorder[kChunk], isBkgr[kChunk];
+        alignas(64) uint32_t result[kChunk];
+
+        uint64_t carried = 0;  // whether the previous pixel's remapped value reached the limit
+        uint32_t x = 0;
+        // One chunk of n pixels; whole chunks get a copy with n fixed.
+        auto chunk = [&](const uint32_t n) __attribute__((always_inline)) {
+            // The accumulator update, and the chunk's input read before any output is written.
+            if constexpr (S == 4) {
+                std::memcpy(alpha, p, 4 * n);
+                for (uint32_t i = 0; i < n; ++i) {
+                    const uint32_t px = alpha[i];
+                    in[0][i] = uint8_t(px), in[1][i] = uint8_t(px >> 8), in[2][i] = uint8_t(px >> 16);
+                }
+            } else {
+                for (uint32_t i = 0; i < n; ++i) in[0][i] = p[3 * i], in[1][i] = p[3 * i + 1], in[2][i] = p[3 * i + 2];
+            }
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint16_t Y = lumaOf(in[0][i], in[1][i], in[2][i]);
+                const int16_t A = int16_t(acc[i]);
+                const int16_t v = int16_t(A + timesWeight(int16_t(Y - A), K2));
+                acc[i] = v;
+                luma[i] = Y;
+                value[i] = uint8_t(v);
+            }
+            for (uint32_t i = 0; i < n; ++i) entry[i] = byValue[value[i]];
+            for (uint32_t i = 0; i < n; ++i) codes[i] = uint8_t(entry[i] >> 16);
+
+            // The classes: a row starts afresh, its first pixel compares with itself.
+            const uint64_t high = bitsOf(codes, kHighBit);
+            if (x == 0) carried = high & 1;
+            uint64_t C = bitsOf(codes, kConstBit), M = bitsOf(codes, kPassBit);
+            for (uint32_t d = 1; d < 64; d *= 2) {
+                C ^= M & (C << d);
+                M &= (M << d) | ((uint64_t(1) << d) - 1);
+            }
+            const uint64_t next = C ^ (M & (0 - carried));  // bit i: the carried bit after pixel i
+            const uint64_t prevHigh = (next << 1) | carried;
+            carried = (next >> (n - 1)) & 1;
+            bytesOf(high ^ prevHigh, isBorder);
+            bytesOf(~(high | prevHigh), isBkgr);
+
+            for (uint32_t i = 0; i < n; ++i) {
+                const bool b = isBorder[i] != 0, bg = isBkgr[i] != 0;
+                const uint16_t r = uint16_t(b ? (entry[i] >> 8) & 0xFF : entry[i] & 0xFF);
+                const uint16_t Y = luma[i];
+                uint32_t px = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const uint16_t shaded = uint16_t((b ? border[k] : area[k]) * r) >> 8;
                     // Background: the input moved toward the luma-scaled
                     // background colour, then blended with that colour.
-                    for (int k = 0; k < 3; ++k) {
-                        const int32_t g = t.bkgr[k];
-                        const int32_t tinted = in[k] + (((((g * Y) >> 8) - in[k]) * c) >> 8);
-                        q[k] = uint8_t(g + (((tinted - g) * w) >> 8));
-                    }
+                    const int16_t g = bkgr[k], v = in[k][i];
+                    const int16_t toward = int16_t(highHalf(Y, bkgrHigh[k]));
+                    const int16_t tinted = int16_t(v + timesWeight(int16_t(toward - v), c2));
+                    const int16_t back = int16_t(g + timesWeight(int16_t(tinted - g), w2));
+                    px |= uint32_t(uint8_t(bg ? back : int16_t(shaded))) << (8 * k);
                 }
-                if (s == 4) q[3] = p[3];
-                // The next pixel compares with the value after remapping.
-                prev = v;
+                result[i] = S == 4 ? px | (alpha[i] & 0xFF000000u) : px;
             }
-        }
+            if constexpr (S == 4) {
+                std::memcpy(q, result, 4 * n);
+            } else {
+                for (uint32_t i = 0; i < n; ++i)
+                    q[3 * i] = uint8_t(result[i]), q[3 * i + 1] = uint8_t(result[i] >> 8), q[3 * i + 2] = uint8_t(result[i] >> 16);
+            }
+        };
+        for (; x + kChunk <= width; x += kChunk, p += S * kChunk, q += S * kChunk, acc += kChunk) chunk(kChunk);
+        if (x < width) chunk(width - x);
     }
 };
 

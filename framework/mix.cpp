@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame_list.h"
 #include "platform.h"
 #include "workers.h"
 
@@ -11,60 +10,51 @@ namespace ff {
 
 namespace {
 
-// Bytes per block: a whole number of 3- and 4-byte pixels, so every block
-// starts on a pixel and one weight pattern serves all blocks.
-constexpr size_t kBlock = 48;
-
-// Per-byte-position weights of one block. The alpha position gets weights
-// that reproduce the input's alpha (keepAlpha) or give 255, so the composite
-// and the alpha rule are one uniform pass with no branch per byte.
-struct Lanes16 {
-    uint16_t wA[kBlock], wB[kBlock], bias[kBlock];
-};
-struct Lanes32 {
-    uint32_t cA[kBlock], cB[kBlock], bias[kBlock];
-};
-
 constexpr uint32_t kDen = 65025;  // 255 * 255
 constexpr uint32_t kHalf = kDen / 2;
 
-// floor(t / 255) for t <= 65152, in 16-bit lanes.
-inline uint16_t div255(uint32_t t) { return uint16_t((t + 1 + (t >> 8)) >> 8); }
-
-// floor(x / 65025) for x < 2^25, as a widening multiply and shift.
-inline uint32_t div65025(uint32_t x) {
-    constexpr uint64_t kMagic = ((uint64_t(1) << 41) + kDen - 1) / kDen;
-    return uint32_t((uint64_t(x) * kMagic) >> 41);
-}
-
-// The plus operator, whose weights add up to 255, in 16-bit arithmetic:
-// round(((255 - a) * A + a * B) / 255).
-FF_VECTOR_CLONES void mixPlus(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const Lanes16& l) {
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        for (size_t j = 0; j < kBlock; ++j) {
-            uint32_t t = l.wA[j] * src[i + j] + l.wB[j] * eff[i + j] + l.bias[j];
-            dst[i + j] = uint8_t(div255(t));
-        }
-    }
-    for (size_t j = 0; i + j < n; ++j) {
-        uint32_t t = l.wA[j] * src[i + j] + l.wB[j] * eff[i + j] + l.bias[j];
-        dst[i + j] = uint8_t(div255(t));
+// The plus operator, whose weights add up to 255:
+// round((wA * A + wB * B) / 255) in 16-bit lanes (t <= 65152, and the
+// division by 255 below is exact over that range).
+FF_VECTOR_CLONES void mixPlusBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, uint16_t wA,
+                                   uint16_t wB) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t t = uint16_t(wA * src[i] + wB * eff[i] + 127);
+        dst[i] = uint8_t(uint16_t(t + 1 + (t >> 8)) >> 8);
     }
 }
 
-// Over and atop: round((cA * A + cB * B) / 65025) in 32-bit arithmetic.
-FF_VECTOR_CLONES void mixGeneral(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const Lanes32& l) {
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        for (size_t j = 0; j < kBlock; ++j) {
-            uint32_t x = l.cA[j] * src[i + j] + l.cB[j] * eff[i + j] + l.bias[j];
-            dst[i + j] = uint8_t(div65025(x));
-        }
+// Over and atop: round((cA * A + cB * B) / 65025), in single precision where
+// every step is exact: each product and the sum stay below 2^24, so are whole
+// floats; the quotient is off by at most one either way near a whole number,
+// and the remainder, also exact, corrects it.
+FF_VECTOR_CLONES void mixGeneralBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, float cA,
+                                      float cB) {
+    constexpr float kDenF = float(kDen), kInverse = 1.0f / float(kDen);
+    for (size_t i = 0; i < n; ++i) {
+        const float x = float(src[i]) * cA + float(eff[i]) * cB + float(kHalf);
+        const float q = float(int32_t(x * kInverse));
+        const float r = x - q * kDenF;
+        dst[i] = uint8_t(int32_t(q) + int32_t(r >= kDenF) - int32_t(r < 0.0f));
     }
-    for (size_t j = 0; i + j < n; ++j) {
-        uint32_t x = l.cA[j] * src[i + j] + l.cB[j] * eff[i + j] + l.bias[j];
-        dst[i + j] = uint8_t(div65025(x));
+}
+
+void mixBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const MixWeights& w) {
+    if (w.cA + w.cB == kDen && w.cA % 255 == 0) mixPlusBytes(dst, src, eff, n, uint16_t(w.cA / 255), uint16_t(w.cB / 255));
+    else mixGeneralBytes(dst, src, eff, n, float(w.cA), float(w.cB));
+}
+
+// Byte 3 of 4-byte pixels from the alpha rule: the input's, or 255. `mixed`
+// holds the composite of all four bytes; each input pixel is read before its
+// output is written, so the output may be the input.
+void withAlpha(uint8_t* dst, const uint8_t* src, const uint8_t* mixed, size_t pixels, bool keepAlpha) {
+    const uint32_t fixed = keepAlpha ? 0 : 0xFF000000u, kept = keepAlpha ? 0xFF000000u : 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        uint32_t in, m;
+        std::memcpy(&in, src + 4 * i, 4);
+        std::memcpy(&m, mixed + 4 * i, 4);
+        const uint32_t out = (m & 0x00FFFFFFu) | (in & kept) | fixed;
+        std::memcpy(dst + 4 * i, &out, 4);
     }
 }
 
@@ -79,34 +69,17 @@ MixWeights mixWeights(uint32_t bytesPerPixel, MixOperator op4, int32_t amount, b
 
 void mixPixels(uint8_t* dst, const uint8_t* src, const uint8_t* effect, size_t pixels,
                uint32_t bytesPerPixel, const MixWeights& w) {
-    const size_t n = pixels * bytesPerPixel;
-    const bool plusShape = w.cA + w.cB == kDen && w.cA % 255 == 0;
-    if (plusShape) {
-        Lanes16 l;
-        for (size_t j = 0; j < kBlock; ++j) {
-            const bool alpha = bytesPerPixel == 4 && j % 4 == 3;
-            if (!alpha) {
-                l.wA[j] = uint16_t(w.cA / 255), l.wB[j] = uint16_t(w.cB / 255), l.bias[j] = 127;
-            } else if (w.keepAlpha) {
-                l.wA[j] = 255, l.wB[j] = 0, l.bias[j] = 127;
-            } else {
-                l.wA[j] = 0, l.wB[j] = 0, l.bias[j] = 255 * 255 + 127;
-            }
-        }
-        mixPlus(dst, src, effect, n, l);
-    } else {
-        Lanes32 l;
-        for (size_t j = 0; j < kBlock; ++j) {
-            const bool alpha = bytesPerPixel == 4 && j % 4 == 3;
-            if (!alpha) {
-                l.cA[j] = w.cA, l.cB[j] = w.cB, l.bias[j] = kHalf;
-            } else if (w.keepAlpha) {
-                l.cA[j] = kDen, l.cB[j] = 0, l.bias[j] = kHalf;
-            } else {
-                l.cA[j] = 0, l.cB[j] = 0, l.bias[j] = 255 * kDen + kHalf;
-            }
-        }
-        mixGeneral(dst, src, effect, n, l);
+    if (bytesPerPixel != 4) {
+        mixBytes(dst, src, effect, pixels * bytesPerPixel, w);
+        return;
+    }
+    // A chunk of pixels is composited whole, then given its alpha while still in cache.
+    constexpr size_t kChunk = 256;
+    alignas(64) uint8_t mixed[kChunk * 4];
+    for (size_t p = 0; p < pixels; p += kChunk) {
+        const size_t n = std::min(kChunk, pixels - p);
+        mixBytes(mixed, src + 4 * p, effect + 4 * p, 4 * n, w);
+        withAlpha(dst + 4 * p, src + 4 * p, mixed, n, w.keepAlpha);
     }
 }
 

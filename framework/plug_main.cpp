@@ -13,34 +13,10 @@ namespace {
 
 const PluginDefinition& def = kPluginDefinition;
 
-PluginInfoStruct gInfo;
-PluginExtendedInfoStruct gExtendedInfo;
-
 constexpr uint32_t kNumCaps = 22;
 constexpr uint32_t kCopyOrInPlaceCap = 15;
 constexpr uint32_t kPluginCaps[kNumCaps] = {0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1,
                                            0, 0, 0, 0, 1, 2, 65535, 65535, 65535, 65535};
-
-const PluginInfoStruct* getInfo() {
-    gInfo.apiMajorVersion = 1;
-    gInfo.apiMinorVersion = 0;
-    std::memcpy(gInfo.uniqueId, def.uniqueId, sizeof gInfo.uniqueId);
-    // NUL-padded; a 16-character name fills the field with no NUL.
-    std::memset(gInfo.pluginName, 0, sizeof gInfo.pluginName);
-    std::memcpy(gInfo.pluginName, def.name, strnlen(def.name, sizeof gInfo.pluginName));
-    gInfo.pluginType = 0;
-    return &gInfo;
-}
-
-const PluginExtendedInfoStruct* getExtendedInfo() {
-    gExtendedInfo.pluginMajorVersion = 3;
-    gExtendedInfo.pluginMinorVersion = def.minorVersion;
-    gExtendedInfo.description = def.description;
-    gExtendedInfo.about = def.about;
-    gExtendedInfo.extendedDataSize = 0;
-    gExtendedInfo.extendedData = nullptr;
-    return &gExtendedInfo;
-}
 
 uint32_t getPluginCaps(uint32_t index) {
     if (index == kCopyOrInPlaceCap) return def.copyOrInPlaceCap;
@@ -60,7 +36,7 @@ FFMixed dispatch(uint32_t code, FFMixed input, void* instanceId) {
     const uint32_t index = input.UIntValue;
     const bool validIndex = index < def.numParams;
     switch (code) {
-        case kGetInfo: return mixedFromPointer(getInfo());
+        case kGetInfo: return mixedFromPointer(&def.info);
         case kInitialise:
         case kDeInitialise: return mixedFromUInt(FF_SUCCESS);
         case kGetNumParameters: return mixedFromUInt(def.numParams);
@@ -69,7 +45,7 @@ FFMixed dispatch(uint32_t code, FFMixed input, void* instanceId) {
         case kGetParameterDefault:
             return validIndex ? mixedFromUInt(floatBits(def.paramDefs[index].defaultValue)) : fail();
         case kGetPluginCaps: return mixedFromUInt(getPluginCaps(index));
-        case kGetExtendedInfo: return mixedFromPointer(getExtendedInfo());
+        case kGetExtendedInfo: return mixedFromPointer(&def.extendedInfo);
         case kGetParameterType: return mixedFromUInt(def.parameterType);
         case kInstantiate: {
             const auto* info = static_cast<const VideoInfoStruct*>(input.PointerValue);

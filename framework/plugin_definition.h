@@ -36,6 +36,15 @@ struct FinalMix {
     int8_t alphaModeParam;   // index of "Alpha Mode", or -1 to always keep the input's alpha
 };
 
+// The identity record a host reads with code 0: NUL-padded name, and a
+// 16-character name fills the field with no NUL.
+constexpr PluginInfoStruct makeInfoRecord(const char (&name)[17], const char (&uniqueId)[5]) {
+    PluginInfoStruct info{1, 0, {}, {}, 0};
+    for (int i = 0; i < 4; ++i) info.uniqueId[i] = uniqueId[i];
+    for (int i = 0; i < 16 && name[i] != '\0'; ++i) info.pluginName[i] = name[i];
+    return info;
+}
+
 struct PluginDefinition {
     char name[17];
     char uniqueId[5];
@@ -49,6 +58,12 @@ struct PluginDefinition {
     uint32_t buffers;           // BufferFlags
     const Kernel* kernel;
     FinalMix mix;
+
+    // The records of codes 0 and 13, built from the fields above as part of
+    // the same constant: complete before the library is loaded, shared by
+    // every thread and never written, so no caller can see one half-made.
+    PluginInfoStruct info = makeInfoRecord(name, uniqueId);
+    PluginExtendedInfoStruct extendedInfo = {3, minorVersion, description, about, 0, nullptr};
 };
 
 }  // namespace ff

@@ -1,6 +1,8 @@
 // What a host reads before it creates an instance: identity, capabilities,
 // parameter tables, and the answers to codes it must not send.
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "plugin_test.h"
 
@@ -71,6 +73,48 @@ TEST(Identity, DefinitionValues) {
         // The name field is NUL-padded after the name.
         const size_t len = std::strlen(c.name);
         for (size_t i = len; i < 16; ++i) EXPECT_EQ(info->name[i], '\0');
+    }
+}
+
+// Hosts ask for the records from any thread, while other threads of the same
+// host read the records they were handed earlier: every reading must be the
+// whole record, also with a 16-character name that fills its field.
+TEST(Identity, RecordsReadWholeWhileAnotherThreadAsksForThem) {
+    for (const char* name : {"NymChanShift1", "NymLevelsAdjust1"}) {
+        SCOPED_TRACE(name);
+        const host::PluginLibrary& lib = plugin(name);
+        const host::PluginInfo* info = lib.info();
+        const host::ExtendedInfo* ext = lib.extendedInfo();
+        host::PluginInfo wantInfo{1, 0, {}, {}, 0};
+        std::memcpy(wantInfo.id, info->id, 4);
+        std::strncpy(wantInfo.name, name, sizeof wantInfo.name);
+        const host::ExtendedInfo wantExt{3, ext->minor, ext->description, ext->about, 0, nullptr};
+        EXPECT_EQ(std::memcmp(info, &wantInfo, sizeof wantInfo), 0);
+
+        std::atomic<bool> done{false};
+        std::thread asker([&] {
+            while (!done.load(std::memory_order_relaxed)) {
+                lib.callU(0, 0);
+                lib.callU(13, 0);
+            }
+        });
+        size_t tornInfo = 0, tornExt = 0;
+        for (int i = 0; i < 400000; ++i) {
+            host::PluginInfo seen;
+            host::ExtendedInfo seenExt;
+            std::memcpy(&seen, info, sizeof seen);
+            std::memcpy(&seenExt, ext, sizeof seenExt);
+            tornInfo += std::memcmp(&seen, &wantInfo, sizeof seen) != 0;
+            tornExt += seenExt.major != wantExt.major || seenExt.minor != wantExt.minor ||
+                       seenExt.description != wantExt.description || seenExt.about != wantExt.about ||
+                       seenExt.extendedDataSize != 0 || seenExt.extendedData != nullptr;
+        }
+        done = true;
+        asker.join();
+        EXPECT_EQ(tornInfo, 0u);
+        EXPECT_EQ(tornExt, 0u);
+        EXPECT_EQ(lib.info(), info);
+        EXPECT_EQ(lib.extendedInfo(), ext);
     }
 }
 

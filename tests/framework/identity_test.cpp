@@ -87,7 +87,7 @@ TEST(Identity, RecordsReadWholeWhileAnotherThreadAsksForThem) {
         const host::ExtendedInfo* ext = lib.extendedInfo();
         host::PluginInfo wantInfo{1, 0, {}, {}, 0};
         std::memcpy(wantInfo.id, info->id, 4);
-        std::strncpy(wantInfo.name, name, sizeof wantInfo.name);
+        std::memcpy(wantInfo.name, name, std::strlen(name));  // names have at most 16 characters
         const host::ExtendedInfo wantExt{3, ext->minor, ext->description, ext->about, 0, nullptr};
         EXPECT_EQ(std::memcmp(info, &wantInfo, sizeof wantInfo), 0);
 

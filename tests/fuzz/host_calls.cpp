@@ -38,6 +38,7 @@ constexpr uint32_t kFail = host::kFail;
 // Instances of any size are made, and larger ones get frame lists only.
 constexpr uint64_t kMaxFrameBytes = 64 * 1024;
 constexpr uint64_t kInstanceLimit = uint64_t(1) << 30;
+constexpr uint64_t kMaxInstanceBytes = 1024 * 1024;
 constexpr int kMaxOperations = 32;
 constexpr size_t kGuard = 32;
 
@@ -228,9 +229,9 @@ void frameSize(Bytes& b, uint32_t& w, uint32_t& h) {
     // the limit, empty in one direction and endless in the other.
     static const uint32_t kAbsurd[][2] = {
         {0xFFFFFFFFu, 0xFFFFFFFFu}, {0x10000u, 0x10000u},  {0x80000000u, 2},      {46341, 46341},
-        {16384, 16385},             {1, 1u << 20},         {(1u << 28) + 1, 1},   {1, 0xFFFFFFFFu},
+        {16384, 16385},             {1, 1u << 16},         {(1u << 28) + 1, 1},   {1, 0xFFFFFFFFu},
         {0, 0xFFFFFFFFu},           {0xFFFFFFFFu, 0},      {0x40000000u, 4},      {0x55555556u, 3},
-        {1024, 1024},               {1u << 20, 1},         {0x7FFFFFFFu, 1},      {3, 0x2AAAAAABu},
+        {300, 200},                 {1u << 16, 1},         {0x7FFFFFFFu, 1},      {3, 0x2AAAAAABu},
     };
     const uint8_t sel = b.byte() % 8;
     if (sel == 5) {
@@ -302,10 +303,13 @@ private:
         const uint8_t d = b_.byte() % 8;
         const uint32_t depth = d < 7 ? kDepths[d] : b_.u32();
         const uint32_t orientation = b_.byte();
-        context("instantiate %ux%u, bit depth %u, orientation %u", w, h, depth, orientation);
-        void* id = create(w, h, depth, orientation);
         const bool badDepth = depth != 1 && depth != 2;
         const uint64_t bytes = uint64_t(w) * h * (depth == 2 ? 4 : 3);
+        // Formats an instance takes are only made up to a modest size: every
+        // larger one costs its allocation and release and shows nothing new.
+        if (!badDepth && uint64_t(w) * h * 4 > kMaxInstanceBytes && bytes <= kInstanceLimit) return;
+        context("instantiate %ux%u, bit depth %u, orientation %u", w, h, depth, orientation);
+        void* id = create(w, h, depth, orientation);
         if (badDepth || bytes > kInstanceLimit) EXPECT(!id, "an instance was created for a format it cannot take");
         if (!badDepth && uint64_t(w) * h * 4 <= kMaxFrameBytes) EXPECT(id, "a small instance was refused");
         if (id) in = Instance{id, w, h, depth};

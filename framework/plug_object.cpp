@@ -41,14 +41,17 @@ bool makeBuffers(PlugObject& obj) {
     const size_t pixels = size_t(obj.fWidth) * obj.fHeight;
     obj.fTables = static_cast<unsigned char*>(::operator new(kMaxTablesBytes, kTablesAlignment, std::nothrow));
     if (!obj.fTables) return false;
-    const size_t rowBytes = size_t(obj.fWidth) * obj.bytesPerPixel();
-    obj.fBandRows = uint32_t(std::max<size_t>(1, std::min<size_t>(kBandBytes / std::max<size_t>(rowBytes, 1), 1024)));
+    // A frame of no rows may have rows of any width: nothing is ever written to them.
+    const uint64_t rowBytes = uint64_t(obj.fWidth) * obj.bytesPerPixel();
+    const uint32_t rows = obj.fHeight;
+    obj.fBandRows = uint32_t(std::max<uint64_t>(1, std::min<uint64_t>(kBandBytes / std::max<uint64_t>(rowBytes, 1), 1024)));
+    const size_t bandBytes = rows == 0 ? 0 : size_t(rowBytes * std::min(obj.fBandRows, rows));
     if (!obj.def->kernel->rowLocal) {
         // Rows read other rows, so the result must not go where the input is.
         obj.fEffectFrame = allocate<uint8_t>(pixels * obj.bytesPerPixel(), true);
         if (!obj.fEffectFrame) return false;
     } else if ((want & kBufferEffectFrame) && obj.def->mix.op4 != MixOperator::kNone) {
-        obj.fBandScratchBytes = rowBytes * obj.fBandRows;
+        obj.fBandScratchBytes = bandBytes;
         obj.fBandScratch = allocate<uint8_t>(obj.fBandScratchBytes * workerSlots(), false);
         if (!obj.fBandScratch) return false;
     }

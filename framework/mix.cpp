@@ -11,37 +11,36 @@ namespace ff {
 namespace {
 
 constexpr uint32_t kDen = 65025;  // 255 * 255
-constexpr uint32_t kHalf = kDen / 2;
+
+// floor(t / 255) for t below 65280, in 16-bit lanes.
+inline uint16_t div255(uint16_t t) { return uint16_t(uint16_t(t + 1 + (t >> 8)) >> 8); }
 
 // The plus operator, whose weights add up to 255:
-// round((wA * A + wB * B) / 255) in 16-bit lanes (t <= 65152, and the
-// division by 255 below is exact over that range).
+// round((wA * A + wB * B) / 255), in 16-bit lanes (the sum stays below 65153).
 FF_VECTOR_CLONES void mixPlusBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, uint16_t wA,
                                    uint16_t wB) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint16_t t = uint16_t(wA * src[i] + wB * eff[i] + 127);
-        dst[i] = uint8_t(uint16_t(t + 1 + (t >> 8)) >> 8);
-    }
+    for (size_t i = 0; i < n; ++i) dst[i] = uint8_t(div255(uint16_t(wA * src[i] + wB * eff[i] + 127)));
 }
 
-// Over and atop: round((cA * A + cB * B) / 65025), in single precision where
-// every step is exact: each product and the sum stay below 2^24, so are whole
-// floats; the quotient is off by at most one either way near a whole number,
-// and the remainder, also exact, corrects it.
-FF_VECTOR_CLONES void mixGeneralBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, float cA,
-                                      float cB) {
-    constexpr float kDenF = float(kDen), kInverse = 1.0f / float(kDen);
+// Over and atop: round((cA * A + cB * B) / 65025) = floor(floor(x / 255) / 255)
+// with x = cA * A + cB * B + 32512, kept in 16-bit lanes: with cA = 255 qa + ra
+// and cB = 255 qb + rb, floor(x / 255) is qa A + qb B + 127 plus the whole
+// 255ths of ra A + 127 and rb B, each split into quotient and remainder.
+FF_VECTOR_CLONES void mixGeneralBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, uint16_t qa,
+                                      uint16_t ra, uint16_t qb, uint16_t rb) {
     for (size_t i = 0; i < n; ++i) {
-        const float x = float(src[i]) * cA + float(eff[i]) * cB + float(kHalf);
-        const float q = float(int32_t(x * kInverse));
-        const float r = x - q * kDenF;
-        dst[i] = uint8_t(int32_t(q) + int32_t(r >= kDenF) - int32_t(r < 0.0f));
+        const uint16_t A = src[i], B = eff[i];
+        const uint16_t s1 = uint16_t(ra * A + 127), s2 = uint16_t(rb * B);
+        const uint16_t d1 = div255(s1), d2 = div255(s2);
+        const uint16_t m = uint16_t(uint16_t(s1 - 255 * d1) + uint16_t(s2 - 255 * d2));
+        const uint16_t y = uint16_t(qa * A + qb * B + 127 + d1 + d2 + (m >= 255 ? 1 : 0));
+        dst[i] = uint8_t(div255(y));
     }
 }
 
 void mixBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const MixWeights& w) {
     if (w.cA + w.cB == kDen && w.cA % 255 == 0) mixPlusBytes(dst, src, eff, n, uint16_t(w.cA / 255), uint16_t(w.cB / 255));
-    else mixGeneralBytes(dst, src, eff, n, float(w.cA), float(w.cB));
+    else mixGeneralBytes(dst, src, eff, n, uint16_t(w.cA / 255), uint16_t(w.cA % 255), uint16_t(w.cB / 255), uint16_t(w.cB % 255));
 }
 
 // Byte 3 of 4-byte pixels from the alpha rule: the input's, or 255. `mixed`

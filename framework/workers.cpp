@@ -24,7 +24,7 @@ constexpr uint32_t kMaxThreads = 64;
 // How long an idle thread keeps looking for work before it sleeps: long
 // enough to catch the next loop of the same frame, far shorter than the gap
 // between two frames of video, so idle workers cost the host next to nothing.
-constexpr auto kSpin = std::chrono::microseconds(40);
+constexpr auto kSpin = std::chrono::microseconds(20);
 
 // One posted loop. It lives on the stack of the thread that posted it, which
 // does not return before every band is done and no worker holds it any more.

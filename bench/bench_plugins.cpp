@@ -354,6 +354,12 @@ void printDetail(const std::vector<Row>& rows) {
 
 int main(int argc, char** argv) {
     Options opt;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage(argv[0]);
+            return 0;
+        }
+    }
     if (!parse(argc, argv, opt)) {
         usage(argv[0]);
         return 2;

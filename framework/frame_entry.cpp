@@ -62,6 +62,7 @@ enum class Road {
     kDirect,       // the mix would give the effect: the kernel writes the output itself
     kBandMix,      // the kernel writes a band to its thread's scratch, mixed at once into the output
     kWholeEffect,  // the kernel reads other rows: the whole effect frame first, then the mix
+    kEffectCopy,   // after kWholeEffect, where the mix would give the effect: a copy
 };
 
 Road chooseRoad(const PlugObject& obj, const Kernel& kernel, MixResult result, bool inPlace) {
@@ -105,6 +106,9 @@ struct FrameRun {
             case Road::kWholeEffect:
                 kernel.rows(obj, tables, job, y0, y1, obj.fEffectFrame + off);
                 return;
+            case Road::kEffectCopy:
+                std::memcpy(out, obj.fEffectFrame + off, pixels * job.bpp);
+                break;
         }
         if (setAlpha) setOpaque(out, pixels);
     }
@@ -147,14 +151,18 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     }
     const MixWeights weights = mixWeights(job.bpp, op4, amount, keepAlpha);
     const bool inPlace = dst == job.src;
-    const Road road = chooseRoad(obj, kernel, mixResult(weights), inPlace);
+    const MixResult result = mixResult(weights);
+    const Road road = chooseRoad(obj, kernel, result, inPlace);
     const FrameRun run{obj, kernel, tables, job, dst, weights, job.bpp == 4 && !weights.keepAlpha, obj.fBandRows};
 
     const uint32_t bands = (job.height + run.bandRows - 1) / run.bandRows;
     const bool spread = job.rowBytes() * job.height >= kSpreadBytes;
     auto band = [&](uint32_t b, uint32_t slot) { run.band(road, b, slot); };
     runBands(bands, spread, band);
-    if (road == Road::kWholeEffect) {
+    if (road == Road::kWholeEffect && result == MixResult::kEffect) {
+        auto copy = [&](uint32_t b, uint32_t slot) { run.band(Road::kEffectCopy, b, slot); };
+        runBands(bands, spread, copy);
+    } else if (road == Road::kWholeEffect) {
         mixByAmount(dst, job.src, obj.fEffectFrame, int32_t(job.width), int32_t(job.height), int32_t(job.bpp),
                     amount, keepAlpha, op4, run.bandRows);
     }

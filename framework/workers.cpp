@@ -23,8 +23,15 @@ constexpr uint32_t kMaxThreads = 64;
 
 // How long an idle thread keeps looking for work before it sleeps: long
 // enough to catch the next loop of the same frame, far shorter than the gap
-// between two frames of video, so idle workers cost the host next to nothing.
+// between two frames of video. Workers spin at all only while loops have
+// been following each other that closely; a host playing video posts one
+// loop a frame, and its idle workers then go straight to sleep.
 constexpr auto kSpin = std::chrono::microseconds(20);
+
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // One posted loop. It lives on the stack of the thread that posted it, which
 // does not return before every band is done and no worker holds it any more.
@@ -92,6 +99,8 @@ public:
             while (*end) end = &(*end)->newer;
             *end = &job;
             posted_.fetch_add(1, std::memory_order_release);
+            const int64_t ended = lastEnd_.load(std::memory_order_relaxed);
+            spinPays_.store(ended != 0 && nowNs() - ended < kSpinNs, std::memory_order_relaxed);
         }
         if (sleeping_.load(std::memory_order_acquire) > 0) wake_.notify_all();
 
@@ -106,9 +115,11 @@ public:
             return job.done.load(std::memory_order_acquire) == job.bands &&
                    job.holders.load(std::memory_order_acquire) == 0;
         };
-        if (spinUntil(finished)) return;
-        std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, finished);
+        if (!spinUntil(finished)) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            finished_.wait(lock, finished);
+        }
+        lastEnd_.store(nowNs(), std::memory_order_relaxed);
     }
 
 private:
@@ -143,7 +154,8 @@ private:
                 if (!job) {
                     if (stop_) return;
                     lock.unlock();
-                    if (spinUntil([&] { return posted_.load(std::memory_order_acquire) != seen; })) {
+                    const bool spin = spinPays_.load(std::memory_order_relaxed);
+                    if (spin && spinUntil([&] { return posted_.load(std::memory_order_acquire) != seen; })) {
                         seen = posted_.load(std::memory_order_acquire);
                         continue;
                     }
@@ -170,6 +182,10 @@ private:
     Job* jobs_ = nullptr;
     bool stop_ = false;
     std::atomic<uint64_t> posted_{0};
+    // When the last loop ended, and whether the latest one came soon after it.
+    std::atomic<int64_t> lastEnd_{0};
+    std::atomic<bool> spinPays_{false};
+    static constexpr int64_t kSpinNs = std::chrono::duration_cast<std::chrono::nanoseconds>(kSpin).count();
     std::atomic<uint32_t> sleeping_{0};
 };
 

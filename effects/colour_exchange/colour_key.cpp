@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 #include "../pixels/chunks.h"
+#include "../pixels/simd.h"
 
 namespace fx {
 namespace {
@@ -42,6 +44,12 @@ struct ColourKey {
         int32_t h[3];      // threshold factors, by byte (blue, green, red)
         int32_t k[3];      // target x threshold factor, by byte
         RowsFn rows;       // the variant for this frame's pixel size and mode
+        // The same in 16-bit lanes, one group of four per pixel (blue, green,
+        // red, alpha); see keyLanes.
+        int16_t target[4];  // the channel's target
+        int16_t hHigh[4];   // h >> 11
+        int16_t hLow[4];    // (h & 2047) * 16
+        int16_t gain16[4];  // gain * 16; 256 * 16 on alpha, which keeps it
     };
 
     // Inverted variant: a positive gain scales the byte, a negative one turns
@@ -79,10 +87,7 @@ struct ColourKey {
     // The output may be the input's own buffer: a chunk is read whole before
     // any of it is written.
     template <bool Inverted, uint32_t P>
-    FX_INLINE static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
-        // Rows are packed in both buffers, so a band is one run of pixels.
-        const size_t n = size_t(y1 - y0) * job.width;
-        const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+    FX_INLINE static void keyRun(const Tables& t, const uint8_t* in, uint8_t* dst, size_t n) {
         int32_t c[3][kChunk];
         uint8_t alpha[kChunk];
         for (size_t x0 = 0; x0 < n; x0 += kChunk) {
@@ -100,6 +105,96 @@ struct ColourKey {
             }
         }
     }
+
+    template <bool Inverted, uint32_t P>
+    FX_INLINE static void keyRows(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* dst) {
+        // Rows are packed in both buffers, so a band is one run of pixels.
+        const size_t n = size_t(y1 - y0) * job.width;
+        keyRun<Inverted, P>(t, job.src + size_t(y0) * job.rowBytes(), dst, n);
+    }
+
+#if FX_HAVE_AVX2
+    // The key in 16-bit lanes, four lanes per pixel (blue, green, red and a
+    // fourth byte that passes through unchanged), the same bytes as keyChunk:
+    //  - floor(a * b / 256) for |a|, |b| <= 255 is mulhi(16 a, 16 b);
+    //  - k - v h = h (target - v) since k = target h; with h = 2048 hh + hl,
+    //    floor(h D / 2048) = hh D + floor(hl D / 2048), the last a mulhi of
+    //    2 D and 16 hl; |hh D| <= 48 * 637, so it all fits 16 bits;
+    //  - the fourth lane has h = 0 (w = 0, so it stays as it is) and no luma
+    //    weight, and its gain of 256 keeps it through the inverted variant.
+    struct KeyLanes {
+        __m256i target, hHigh, hLow, gain, strength;
+    };
+
+    template <bool Inverted>
+    FX_TARGET_AVX2 FX_INLINE static __m256i keyLanes(const KeyLanes& k, __m256i x) {
+        if (Inverted) {
+            const __m256i v = _mm256_mulhi_epi16(_mm256_slli_epi16(x, 4), k.gain);
+            x = _mm256_add_epi16(v, _mm256_and_si256(_mm256_srai_epi16(v, 15), _mm256_set1_epi16(255)));
+        }
+        const __m256i weights = _mm256_set1_epi64x(int64_t(0x00004C8C96441D34ull));  // 7476, 38468, 19596, 0
+        __m256i s = _mm256_madd_epi16(_mm256_mulhi_epu16(x, weights), _mm256_set1_epi16(1));
+        s = _mm256_add_epi32(s, _mm256_shuffle_epi32(s, 0xB1));
+        const __m256i luma = _mm256_or_si256(s, _mm256_slli_epi32(s, 16));
+        const __m256i d = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), luma), x);
+        const __m256i dist = _mm256_sub_epi16(k.target, x);
+        const __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(dist, k.hHigh),
+                                           _mm256_mulhi_epi16(_mm256_add_epi16(dist, dist), k.hLow));
+        const __m256i w = _mm256_min_epi16(_mm256_abs_epi16(p), _mm256_set1_epi16(256));
+        const __m256i m = _mm256_mulhi_epi16(_mm256_slli_epi16(w, 4), _mm256_slli_epi16(d, 4));
+        const __m256i e = _mm256_mulhi_epi16(_mm256_slli_epi16(m, 4), k.strength);
+        return _mm256_and_si256(_mm256_add_epi16(x, e), _mm256_set1_epi16(255));
+    }
+
+    // Keys whole groups of eight pixels and answers how many it did.
+    template <bool Inverted, uint32_t P>
+    FX_TARGET_AVX2 static size_t keyAvx2(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        int64_t group[4];  // each pixel's four lanes
+        std::memcpy(&group[0], t.target, 8);
+        std::memcpy(&group[1], t.hHigh, 8);
+        std::memcpy(&group[2], t.hLow, 8);
+        std::memcpy(&group[3], t.gain16, 8);
+        const KeyLanes k{_mm256_set1_epi64x(group[0]), _mm256_set1_epi64x(group[1]), _mm256_set1_epi64x(group[2]),
+                         _mm256_set1_epi64x(group[3]), _mm256_set1_epi16(int16_t(t.strength * 16))};
+        const __m256i zero = _mm256_setzero_si256();
+        // 3-byte pixels: four to each 128-bit half, widened to four bytes and back.
+        const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 4, 5, 6, -1, 7,
+                                               8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+        const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
+                                                5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+        const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8, in += 8 * P, out += 8 * P) {
+            __m256i v;
+            if (P == 4) {
+                v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+            } else {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+                v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), widen);
+            }
+            const __m256i lo = keyLanes<Inverted>(k, _mm256_unpacklo_epi8(v, zero));
+            const __m256i hi = keyLanes<Inverted>(k, _mm256_unpackhi_epi8(v, zero));
+            const __m256i r = _mm256_packus_epi16(lo, hi);
+            if (P == 4) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), r);
+            } else {
+                const __m256i q = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(r, narrow), join);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(q));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(q, 1));
+            }
+        }
+        return i;
+    }
+
+    template <bool Inverted, uint32_t P>
+    static void keyFast(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
+        const size_t n = size_t(y1 - y0) * job.width;
+        const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
+        const size_t done = keyAvx2<Inverted, P>(t, in, out, n);
+        if (done < n) keyRun<Inverted, P>(t, in + done * P, out + done * P, n - done);
+    }
+#endif
 
     // One function per mode and pixel size, each with its vector builds.
     FF_VECTOR_CLONES static void keyPlain4(const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1,
@@ -140,10 +235,22 @@ struct ColourKey {
                 t.h[j] = int32_t(double(thresholds[j]) * 65536.0);
             }
             t.k[j] = target * t.h[j];
+            t.target[j] = int16_t(target);
+            t.hHigh[j] = int16_t(t.h[j] >> 11);
+            t.hLow[j] = int16_t((t.h[j] & 2047) * 16);
+            t.gain16[j] = int16_t(t.gain * 16);
         }
+        t.target[3] = t.hHigh[3] = t.hLow[3] = 0;
+        t.gain16[3] = 256 * 16;
         if (job.bpp == 4) t.rows = inverted ? keyInverted4 : keyPlain4;
         else if (job.bpp == 3) t.rows = inverted ? keyInverted3 : keyPlain3;
         else t.rows = noRows;
+#if FX_HAVE_AVX2
+        if (hasAvx2()) {
+            if (job.bpp == 4) t.rows = inverted ? keyFast<true, 4> : keyFast<false, 4>;
+            else if (job.bpp == 3) t.rows = inverted ? keyFast<true, 3> : keyFast<false, 3>;
+        }
+#endif
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {

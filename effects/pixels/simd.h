@@ -9,9 +9,13 @@
 #if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
 #define FX_HAVE_VBMI 1
 #define FX_TARGET_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+// Kernels written out in 16-bit lanes use AVX2, also chosen at run time.
+#define FX_HAVE_AVX2 1
+#define FX_TARGET_AVX2 __attribute__((target("avx2")))
 #include <immintrin.h>
 #else
 #define FX_HAVE_VBMI 0
+#define FX_HAVE_AVX2 0
 #endif
 
 namespace fx {
@@ -22,6 +26,14 @@ inline bool hasVbmi() {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi");
+    }();
+    return has;
+}
+
+inline bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
     }();
     return has;
 }

@@ -5,6 +5,7 @@
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 #include "../pixels/chunks.h"
+#include "../pixels/lanes16.h"
 
 namespace fx {
 namespace {
@@ -46,9 +47,46 @@ struct ChanOrder {
         // Rows are packed in both buffers, so a band is one run of pixels.
         const size_t n = size_t(y1 - y0) * job.width;
         const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
-        if (job.bpp == 4) reorder4(t, in, out, n);
-        else if (job.bpp == 3) reorder3(t, in, out, n);
+        if (job.bpp != 3 && job.bpp != 4) return;
+        size_t done = 0;
+#if FX_HAVE_AVX2
+        if (hasAvx2()) done = job.bpp == 4 ? reorderAvx2<4>(t, in, out, n) : reorderAvx2<3>(t, in, out, n);
+#endif
+        in += done * job.bpp;
+        out += done * job.bpp;
+        if (job.bpp == 4) reorder4(t, in, out, n - done);
+        else reorder3(t, in, out, n - done);
     }
+
+#if FX_HAVE_AVX2
+    // Each output lane's weighted sum stays below 65536 (the weights add up
+    // to 256), so it is exact in unsigned 16-bit lanes; the fourth lane has
+    // no weights and no strength, so it keeps its byte.
+    struct OrderLanes {
+        __m256i w[3];  // weight of input lane 0, 1, 2 in each output lane
+        __m256i k16;   // 16 k
+
+        FX_TARGET_AVX2 FX_INLINE __m256i operator()(__m256i x) const {
+            __m256i s = _mm256_mullo_epi16(laneOfGroup(x, 0), w[0]);
+            s = _mm256_add_epi16(s, _mm256_mullo_epi16(laneOfGroup(x, 1), w[1]));
+            s = _mm256_add_epi16(s, _mm256_mullo_epi16(laneOfGroup(x, 2), w[2]));
+            const __m256i v = _mm256_srli_epi16(s, 8);
+            return _mm256_add_epi16(x, mulFloor256(_mm256_slli_epi16(_mm256_sub_epi16(v, x), 4), k16));
+        }
+    };
+
+    template <uint32_t P>
+    FX_TARGET_AVX2 static size_t reorderAvx2(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        OrderLanes op;
+        for (int i = 0; i < 3; ++i) {
+            const int16_t w[4] = {int16_t(t.weight[0][i]), int16_t(t.weight[1][i]), int16_t(t.weight[2][i]), 0};
+            op.w[i] = groups16(w);
+        }
+        const int16_t k16[4] = {int16_t(t.k * 16), int16_t(t.k * 16), int16_t(t.k * 16), 0};
+        op.k16 = groups16(k16);
+        return runLanes16<P>(in, out, n, op);
+    }
+#endif
 
     FF_VECTOR_CLONES static void reorder4(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
         reorderPixels<4>(t, in, out, n);

@@ -5,6 +5,7 @@
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 #include "../pixels/chunks.h"
+#include "../pixels/lanes16.h"
 
 namespace fx {
 namespace {
@@ -44,17 +45,53 @@ struct GreyFading {
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {
         // Rows are packed in both buffers, so a band is one run of pixels.
-        const size_t n = size_t(y1 - y0) * job.width;
+        size_t n = size_t(y1 - y0) * job.width;
         const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
         const int32_t d = t.fade;
         const bool four = job.bpp == 4;
         if (job.bpp != 3 && !four) return;
+#if FX_HAVE_AVX2
+        if (hasAvx2()) {
+            size_t done = 0;
+            switch (t.reference) {
+                case Reference::kByte0: done = fadeAvx2<Reference::kByte0>(four, in, out, n, d); break;
+                case Reference::kMean: done = fadeAvx2<Reference::kMean>(four, in, out, n, d); break;
+                case Reference::kLuma: done = fadeAvx2<Reference::kLuma>(four, in, out, n, d); break;
+            }
+            in += done * job.bpp;
+            out += done * job.bpp;
+            n -= done;
+        }
+#endif
         switch (t.reference) {
             case Reference::kByte0: four ? fadeByte0x4(in, out, n, d) : fadeByte0x3(in, out, n, d); break;
             case Reference::kMean: four ? fadeMeanx4(in, out, n, d) : fadeMeanx3(in, out, n, d); break;
             case Reference::kLuma: four ? fadeLumax4(in, out, n, d) : fadeLumax3(in, out, n, d); break;
         }
     }
+
+#if FX_HAVE_AVX2
+    // The fourth lane has no fade, so it keeps its byte.
+    template <Reference R>
+    struct FadeLanes {
+        __m256i d16;  // 16 d
+
+        FX_TARGET_AVX2 FX_INLINE __m256i operator()(__m256i x) const {
+            __m256i r;
+            if (R == Reference::kByte0) r = laneOfGroup(x, 0);
+            else if (R == Reference::kMean) r = thirdOf16(groupSum3(x));
+            else r = groupLuma(x);
+            return _mm256_add_epi16(x, mulFloor256(_mm256_slli_epi16(_mm256_sub_epi16(r, x), 4), d16));
+        }
+    };
+
+    template <Reference R>
+    FX_TARGET_AVX2 static size_t fadeAvx2(bool four, const uint8_t* in, uint8_t* out, size_t n, int32_t d) {
+        const int16_t d16[4] = {int16_t(d * 16), int16_t(d * 16), int16_t(d * 16), 0};
+        const FadeLanes<R> op{groups16(d16)};
+        return four ? runLanes16<4>(in, out, n, op) : runLanes16<3>(in, out, n, op);
+    }
+#endif
 
     // One function per reference and pixel size, so that each gets its
     // vector builds.

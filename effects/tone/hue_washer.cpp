@@ -5,6 +5,7 @@
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 #include "../pixels/chunks.h"
+#include "../pixels/lanes16.h"
 
 namespace fx {
 namespace {
@@ -53,9 +54,39 @@ struct HueWasher {
         // Rows are packed in both buffers, so a band is one run of pixels.
         const size_t n = size_t(y1 - y0) * job.width;
         const uint8_t* in = job.src + size_t(y0) * job.rowBytes();
-        if (job.bpp == 4) tint4(t, in, out, n);
-        else if (job.bpp == 3) tint3(t, in, out, n);
+        if (job.bpp != 3 && job.bpp != 4) return;
+        size_t done = 0;
+#if FX_HAVE_AVX2
+        if (hasAvx2()) done = job.bpp == 4 ? tintAvx2<4>(t, in, out, n) : tintAvx2<3>(t, in, out, n);
+#endif
+        in += done * job.bpp;
+        out += done * job.bpp;
+        if (job.bpp == 4) tint4(t, in, out, n - done);
+        else tint3(t, in, out, n - done);
     }
+
+#if FX_HAVE_AVX2
+    // The fourth lane takes all of the input back (a blend of 256), so it
+    // keeps its byte.
+    struct TintLanes {
+        __m256i level256;  // 256 level, unsigned
+        __m256i blend16;   // 16 blend
+
+        FX_TARGET_AVX2 FX_INLINE __m256i operator()(__m256i x) const {
+            const __m256i g = thirdOf16(groupSum3(x));
+            const __m256i tint = _mm256_mulhi_epu16(g, level256);
+            return _mm256_add_epi16(tint, mulFloor256(_mm256_slli_epi16(_mm256_sub_epi16(x, tint), 4), blend16));
+        }
+    };
+
+    template <uint32_t P>
+    FX_TARGET_AVX2 static size_t tintAvx2(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
+        const int16_t level256[4] = {int16_t(t.level[0] << 8), int16_t(t.level[1] << 8), int16_t(t.level[2] << 8), 0};
+        const int16_t blend16[4] = {int16_t(t.blend * 16), int16_t(t.blend * 16), int16_t(t.blend * 16), 256 * 16};
+        const TintLanes op{groups16(level256), groups16(blend16)};
+        return runLanes16<P>(in, out, n, op);
+    }
+#endif
 };
 
 }  // namespace

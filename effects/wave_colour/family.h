@@ -52,6 +52,7 @@ struct Tables {
     // What the pixel stage reads, derived from the tables above.
     uint8_t twice[3][256];      // kBlueTwice: lut[c][lut[c][v]]
     uint8_t waveBySum[768];     // kShifted: the wave at the brightness of each byte sum
+    uint8_t waveByte[256];      // kShifted: the wave by brightness index, as bytes
     uint32_t colourBySum[768];  // kBrightness: the three colour bytes of each byte sum
 };
 
@@ -74,6 +75,10 @@ inline int32_t sineLevel(double angle) { return int32_t(sine(angle / 255.0) * 12
 
 // Sum of a pixel's colour bytes scaled to 0..254 (341/1024 is just under a third).
 inline uint32_t brightnessIndex(uint32_t sum) { return (sum * 341u) >> 10; }
+
+// kShifted pixels of a run where the processor has a fast path; answers how
+// many it did (from the first on), 0 elsewhere.
+size_t shiftedPixelsFast(const Tables& t, const uint8_t* in, uint8_t* out, size_t n, uint32_t bpp);
 
 template <class V, bool kAlpha>
 struct WaveColour {
@@ -111,6 +116,7 @@ struct WaveColour {
                 for (int32_t v = 0; v < 256; ++v) t.twice[c][v] = t.lut[c][t.lut[c][v]];
         } else if constexpr (V::kPixel == PixelRule::kShifted) {
             for (uint32_t sum = 0; sum < 768; ++sum) t.waveBySum[sum] = uint8_t(t.wave[brightnessIndex(sum)]);
+            for (int32_t j = 0; j < 256; ++j) t.waveByte[j] = uint8_t(t.wave[j]);
         } else if constexpr (V::kPixel == PixelRule::kBrightness) {
             for (uint32_t sum = 0; sum < 768; ++sum) {
                 const int32_t level = t.wave[brightnessIndex(sum)];  // 0..128
@@ -139,6 +145,10 @@ struct WaveColour {
     template <uint32_t S>
     static void pixelsOf(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
         if constexpr (V::kPixel == PixelRule::kShifted) {
+            const size_t done = shiftedPixelsFast(t, in, out, n, S);
+            in += done * S;
+            out += done * S;
+            n -= done;
             const uint8_t* __restrict wave = t.waveBySum;
             const uint8_t* __restrict lut0 = t.lut[0];
             const uint8_t* __restrict lut1 = t.lut[1];

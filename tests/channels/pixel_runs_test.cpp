@@ -8,23 +8,32 @@ namespace {
 
 using nymtest::PixelRule;
 
+// Each order cross-faded toward the next and blended, with the weights and
+// the strength at their ends (256: every byte from one input byte, the
+// effect whole).
 TEST(ChannelPixelRuns, OrderCrossFadedAndBlended) {
-    // Order 3 faded toward order 4 by w = 220, blended by k = 179.
-    const float order = 0.73f, orderBlend = 0.86f, blend = 0.7f;
-    const int w = int(double(orderBlend) * 256.0), k = int(double(blend) * 256.0);
-    // Output byte -> the input byte it takes in orders 3 and 4 (bytes: 0 blue, 1 green, 2 red).
-    const int from3[3] = {2, 1, 0}, from4[3] = {0, 2, 1};
-    nymtest::expectRule("NymChanOrder1", {{0, order}, {1, orderBlend}, {2, blend}}, [&](uint32_t) {
-        return PixelRule([&](int b, int g, int r) {
-            const int c[3] = {b, g, r};
-            std::array<int, 3> o{};
-            for (int j = 0; j < 3; ++j) {
-                const int m = ((256 - w) * c[from3[j]] + w * c[from4[j]]) >> 8;
-                o[j] = uint8_t(c[j] + (((m - c[j]) * k) >> 8));
-            }
-            return o;
+    // Output byte -> the input byte it takes in each order (bytes: 0 blue, 1 green, 2 red).
+    const int from[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {0, 2, 1}, {1, 2, 0}};
+    struct Case {
+        float order, orderBlend, blend;
+    };
+    const Case cases[] = {{0.73f, 0.86f, 0.7f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, {0.41f, 0.5f, 0.0f},
+                          {0.2f, 1.0f, 0.33f}};
+    for (const Case& c : cases) {
+        const int v = int(double(c.order) * 5.0), next = v == 5 ? 0 : v + 1;
+        const int w = int(double(c.orderBlend) * 256.0), k = int(double(c.blend) * 256.0);
+        nymtest::expectRule("NymChanOrder1", {{0, c.order}, {1, c.orderBlend}, {2, c.blend}}, [&](uint32_t) {
+            return PixelRule([&](int b, int g, int r) {
+                const int px[3] = {b, g, r};
+                std::array<int, 3> o{};
+                for (int j = 0; j < 3; ++j) {
+                    const int m = ((256 - w) * px[from[v][j]] + w * px[from[next][j]]) >> 8;
+                    o[j] = uint8_t(px[j] + (((m - px[j]) * k) >> 8));
+                }
+                return o;
+            });
         });
-    });
+    }
 }
 
 }  // namespace

@@ -17,20 +17,36 @@ TEST(ExchangePixelRuns, SineTablesOnEveryByte) {
     });
 }
 
-// The colour key with its parameters' defaults and inverted, against the
-// arithmetic written out per pixel (mix at 1, input alpha kept).
+// The colour key against the arithmetic written out per pixel (mix at 1,
+// byte 3 left to the mix's alpha rule), plain and inverted, including the settings at the ends
+// of every range: the largest threshold factors (+-1.5 x 65536), targets
+// beyond a byte (+-382) and the steepest gains either way.
 TEST(ExchangePixelRuns, ColourKeyPlainAndInverted) {
-    for (bool inverted : {false, true}) {
-        const float sat = 0.25f, cols[3] = {0.3f, 0.6f, 0.9f}, thr[3] = {0.7f, 0.4f, 0.2f};
-        const float invSrc = 0.2f, invDest = 0.8f, invThr = 0.9f;
+    struct Case {
+        bool inverted;
+        float sat, cols[3], thr[3];  // blue, green, red
+        float invSrc, invDest, invThr;
+    };
+    const Case cases[] = {
+        {false, 0.25f, {0.3f, 0.6f, 0.9f}, {0.7f, 0.4f, 0.2f}, 0.2f, 0.8f, 0.9f},
+        {true, 0.25f, {0.3f, 0.6f, 0.9f}, {0.7f, 0.4f, 0.2f}, 0.2f, 0.8f, 0.9f},
+        {false, 0.0f, {0.0f, 1.0f, 0.5f}, {1.0f, 1.0f, 0.01f}, 0.5f, 0.5f, 0.5f},
+        {true, 0.0f, {1.0f, 0.0f, 0.77f}, {1.0f, 0.03f, 1.0f}, 1.0f, 1.0f, 1.0f},
+        {true, 0.0f, {1.0f, 0.5f, 0.13f}, {1.0f, 0.6f, 0.002f}, 0.0f, 0.0f, 0.0f},
+        {true, 0.9f, {0.6f, 1.0f, 0.0f}, {0.5f, 1.0f, 0.25f}, 0.71f, 0.03f, 0.98f},
+    };
+    for (const Case& cs : cases) {
+        const bool inverted = cs.inverted;
+        const float* cols = cs.cols;
+        const float* thr = cs.thr;
         // Parameters: saturation, red/green/blue col, alpha col, red/green/blue threshold, alpha threshold,
         // invert, inv src, inv dest, inv threshold, alpha mode, amount.
-        const auto params = {std::pair<uint32_t, float>{0, sat}, {1, cols[2]}, {2, cols[1]}, {3, cols[0]},
+        const auto params = {std::pair<uint32_t, float>{0, cs.sat}, {1, cols[2]}, {2, cols[1]}, {3, cols[0]},
                              {5, thr[2]}, {6, thr[1]}, {7, thr[0]}, {9, inverted ? 1.0f : 0.0f},
-                             {10, invSrc}, {11, invDest}, {12, invThr}, {13, 0.0f}, {14, 1.0f}};
-        const int strength = 255 - int(sat * 255.0f);
-        const int gain = int((invSrc - 0.5f) * 510.0f);
-        const float dest = (invDest - 0.5f) * 3.0f * 255.0f, spread = (invThr - 0.5f) * 3.0f;
+                             {10, cs.invSrc}, {11, cs.invDest}, {12, cs.invThr}, {13, 0.0f}, {14, 1.0f}};
+        const int strength = 255 - int(cs.sat * 255.0f);
+        const int gain = int((cs.invSrc - 0.5f) * 510.0f);
+        const float dest = (cs.invDest - 0.5f) * 3.0f * 255.0f, spread = (cs.invThr - 0.5f) * 3.0f;
         int h[3], k[3];
         for (int j = 0; j < 3; ++j) {
             int target;

@@ -21,40 +21,50 @@ TEST(TonePixelRuns, TablePluginsMapEveryByteOfEveryWidth) {
     }
 }
 
+// Every reference, the fade at its ends too (saturation 0: at the reference
+// or one below it; 1: unchanged).
 TEST(TonePixelRuns, GreyFadingEveryReference) {
-    for (float mode : {0.1f, 0.5f, 0.9f}) {
-        const int d = 255 - int(0.3f * 255.0f);
-        nymtest::expectRule("NymGreyFading1", {{0, 0.3f}, {1, mode}}, [&](uint32_t) {
-            return PixelRule([=](int b, int g, int r) {
-                int ref;
-                if (mode < 0.33f) ref = b;
-                else if (mode < 0.66f) ref = (b + g + r) / 3;
-                else ref = ((r * 4899) >> 14) + ((g * 9617) >> 14) + ((b * 1869) >> 14);
-                const int c[3] = {b, g, r};
+    for (float sat : {0.3f, 0.0f, 1.0f}) {
+        for (float mode : {0.1f, 0.5f, 0.9f}) {
+            const int d = 255 - int(sat * 255.0f);
+            nymtest::expectRule("NymGreyFading1", {{0, sat}, {1, mode}}, [&](uint32_t) {
+                return PixelRule([=](int b, int g, int r) {
+                    int ref;
+                    if (mode < 0.33f) ref = b;
+                    else if (mode < 0.66f) ref = (b + g + r) / 3;
+                    else ref = ((r * 4899) >> 14) + ((g * 9617) >> 14) + ((b * 1869) >> 14);
+                    const int c[3] = {b, g, r};
+                    std::array<int, 3> o{};
+                    for (int k = 0; k < 3; ++k) o[k] = uint8_t(c[k] + (((ref - c[k]) * d) >> 8));
+                    return o;
+                });
+            });
+        }
+    }
+}
+
+// Levels and blend inside and at the ends of their ranges.
+TEST(TonePixelRuns, HueWasher) {
+    struct Case {
+        float red, green, blue, blend;
+    };
+    const Case cases[] = {{0.8f, 0.35f, 0.6f, 0.4f}, {1.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        const int level[3] = {int(c.blue * 255.0f), int(c.green * 255.0f), int(c.red * 255.0f)};
+        const int bl = int(c.blend * 255.0f);
+        nymtest::expectRule("NymHueWasher1", {{0, c.red}, {1, c.green}, {2, c.blue}, {3, c.blend}}, [&](uint32_t) {
+            return PixelRule([&](int b, int g, int r) {
+                const int m = (b + g + r) / 3;
+                const int px[3] = {b, g, r};
                 std::array<int, 3> o{};
-                for (int k = 0; k < 3; ++k) o[k] = uint8_t(c[k] + (((ref - c[k]) * d) >> 8));
+                for (int k = 0; k < 3; ++k) {
+                    const int t = (m * level[k] * 256) >> 16;
+                    o[k] = uint8_t(t + ((bl * (px[k] - t)) >> 8));
+                }
                 return o;
             });
         });
     }
-}
-
-TEST(TonePixelRuns, HueWasher) {
-    const float red = 0.8f, green = 0.35f, blue = 0.6f, blend = 0.4f;
-    const int level[3] = {int(blue * 255.0f), int(green * 255.0f), int(red * 255.0f)};
-    const int bl = int(blend * 255.0f);
-    nymtest::expectRule("NymHueWasher1", {{0, red}, {1, green}, {2, blue}, {3, blend}}, [&](uint32_t) {
-        return PixelRule([&](int b, int g, int r) {
-            const int m = (b + g + r) / 3;
-            const int c[3] = {b, g, r};
-            std::array<int, 3> o{};
-            for (int k = 0; k < 3; ++k) {
-                const int t = (m * level[k] * 256) >> 16;
-                o[k] = uint8_t(t + ((bl * (c[k] - t)) >> 8));
-            }
-            return o;
-        });
-    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 #include "../pixels/chunks.h"
+#include "../pixels/lanes16.h"
 #include "../pixels/simd.h"
 
 namespace fx {
@@ -45,7 +46,7 @@ struct ColourKey {
         int32_t k[3];      // target x threshold factor, by byte
         RowsFn rows;       // the variant for this frame's pixel size and mode
         // The same in 16-bit lanes, one group of four per pixel (blue, green,
-        // red, alpha); see keyLanes.
+        // red, alpha); see KeyLanes.
         int16_t target[4];  // the channel's target
         int16_t hHigh[4];   // h >> 11
         int16_t hLow[4];    // (h & 2047) * 16
@@ -122,69 +123,32 @@ struct ColourKey {
     //    2 D and 16 hl; |hh D| <= 48 * 637, so it all fits 16 bits;
     //  - the fourth lane has h = 0 (w = 0, so it stays as it is) and no luma
     //    weight, and its gain of 256 keeps it through the inverted variant.
+    template <bool Inverted>
     struct KeyLanes {
         __m256i target, hHigh, hLow, gain, strength;
-    };
 
-    template <bool Inverted>
-    FX_TARGET_AVX2 FX_INLINE static __m256i keyLanes(const KeyLanes& k, __m256i x) {
-        if (Inverted) {
-            const __m256i v = _mm256_mulhi_epi16(_mm256_slli_epi16(x, 4), k.gain);
-            x = _mm256_add_epi16(v, _mm256_and_si256(_mm256_srai_epi16(v, 15), _mm256_set1_epi16(255)));
+        FX_TARGET_AVX2 FX_INLINE __m256i operator()(__m256i x) const {
+            if (Inverted) {
+                const __m256i v = _mm256_mulhi_epi16(_mm256_slli_epi16(x, 4), gain);
+                x = _mm256_add_epi16(v, _mm256_and_si256(_mm256_srai_epi16(v, 15), _mm256_set1_epi16(255)));
+            }
+            const __m256i d = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), groupLuma(x)), x);
+            const __m256i dist = _mm256_sub_epi16(target, x);
+            const __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(dist, hHigh),
+                                               _mm256_mulhi_epi16(_mm256_add_epi16(dist, dist), hLow));
+            const __m256i w = _mm256_min_epi16(_mm256_abs_epi16(p), _mm256_set1_epi16(256));
+            const __m256i m = mulFloor256(_mm256_slli_epi16(w, 4), _mm256_slli_epi16(d, 4));
+            const __m256i e = mulFloor256(_mm256_slli_epi16(m, 4), strength);
+            return _mm256_and_si256(_mm256_add_epi16(x, e), _mm256_set1_epi16(255));
         }
-        const __m256i weights = _mm256_set1_epi64x(int64_t(0x00004C8C96441D34ull));  // 7476, 38468, 19596, 0
-        __m256i s = _mm256_madd_epi16(_mm256_mulhi_epu16(x, weights), _mm256_set1_epi16(1));
-        s = _mm256_add_epi32(s, _mm256_shuffle_epi32(s, 0xB1));
-        const __m256i luma = _mm256_or_si256(s, _mm256_slli_epi32(s, 16));
-        const __m256i d = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), luma), x);
-        const __m256i dist = _mm256_sub_epi16(k.target, x);
-        const __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(dist, k.hHigh),
-                                           _mm256_mulhi_epi16(_mm256_add_epi16(dist, dist), k.hLow));
-        const __m256i w = _mm256_min_epi16(_mm256_abs_epi16(p), _mm256_set1_epi16(256));
-        const __m256i m = _mm256_mulhi_epi16(_mm256_slli_epi16(w, 4), _mm256_slli_epi16(d, 4));
-        const __m256i e = _mm256_mulhi_epi16(_mm256_slli_epi16(m, 4), k.strength);
-        return _mm256_and_si256(_mm256_add_epi16(x, e), _mm256_set1_epi16(255));
-    }
+    };
 
     // Keys whole groups of eight pixels and answers how many it did.
     template <bool Inverted, uint32_t P>
     FX_TARGET_AVX2 static size_t keyAvx2(const Tables& t, const uint8_t* in, uint8_t* out, size_t n) {
-        int64_t group[4];  // each pixel's four lanes
-        std::memcpy(&group[0], t.target, 8);
-        std::memcpy(&group[1], t.hHigh, 8);
-        std::memcpy(&group[2], t.hLow, 8);
-        std::memcpy(&group[3], t.gain16, 8);
-        const KeyLanes k{_mm256_set1_epi64x(group[0]), _mm256_set1_epi64x(group[1]), _mm256_set1_epi64x(group[2]),
-                         _mm256_set1_epi64x(group[3]), _mm256_set1_epi16(int16_t(t.strength * 16))};
-        const __m256i zero = _mm256_setzero_si256();
-        // 3-byte pixels: four to each 128-bit half, widened to four bytes and back.
-        const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 4, 5, 6, -1, 7,
-                                               8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
-        const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
-                                                5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-        const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8, in += 8 * P, out += 8 * P) {
-            __m256i v;
-            if (P == 4) {
-                v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-            } else {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-                v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), widen);
-            }
-            const __m256i lo = keyLanes<Inverted>(k, _mm256_unpacklo_epi8(v, zero));
-            const __m256i hi = keyLanes<Inverted>(k, _mm256_unpackhi_epi8(v, zero));
-            const __m256i r = _mm256_packus_epi16(lo, hi);
-            if (P == 4) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), r);
-            } else {
-                const __m256i q = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(r, narrow), join);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(q));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(q, 1));
-            }
-        }
-        return i;
+        const KeyLanes<Inverted> key{groups16(t.target), groups16(t.hHigh), groups16(t.hLow), groups16(t.gain16),
+                                     _mm256_set1_epi16(int16_t(t.strength * 16))};
+        return runLanes16<P>(in, out, n, key);
     }
 
     template <bool Inverted, uint32_t P>

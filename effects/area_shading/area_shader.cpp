@@ -433,7 +433,13 @@ struct AreaShader {
             count[h] = n > 32 * h ? (n - 32 * h < 32 ? n - 32 * h : 32) : 0;
             bytes[h] = S * count[h];
         }
-        // The chunk's input, all read before any output is written.
+        // The chunk's input, all read before any output is written. Every
+        // load of a chunk comes at its start, so the input of a chunk further
+        // on is asked for now (a hint: past the row's end it reads nothing).
+        _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk + 64), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk + 128), _MM_HINT_T0);
+        if (S == 4) _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk + 192), _MM_HINT_T0);
         __m512i in[2][2], a32[2][2];
         for (uint32_t h = 0; h < 2; ++h) {
             const uint8_t* ph = p + S * 32 * h;

@@ -9,6 +9,7 @@
 #include "../../framework/platform.h"
 #include "../../framework/plug_object.h"
 #include "../pixels/chunks.h"
+#include "../pixels/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,6 +56,36 @@ enum EntryBit {
     kHighBit,        // this pixel's value reaches the limit
 };
 
+#if FX_HAVE_VBMI
+// Byte permute indices, built at compile time.
+struct Index64 {
+    alignas(64) uint8_t b[64];
+};
+template <class F>
+constexpr Index64 index64(F f) {
+    Index64 r{};
+    for (int i = 0; i < 64; ++i) r.b[i] = uint8_t(f(i));
+    return r;
+}
+// Colour byte c of 32 pixels of S bytes, read from the two vectors that hold
+// them, into the low bytes of 16-bit lanes (the high bytes are masked off).
+template <uint32_t S>
+constexpr Index64 splitIndex(int c) {
+    return index64([c](int i) { return i % 2 ? 0 : int(S) * (i / 2) + c; });
+}
+// Vector k of 32 pixels of S bytes from the blue and green bytes of 16-bit
+// lanes (the first source) and the red ones (the low bytes of the second);
+// byte 3 of a 4-byte pixel is filled in afterwards.
+template <uint32_t S>
+constexpr Index64 joinIndex(int k) {
+    return index64([k](int jj) {
+        const int j = 64 * k + jj, i = j / int(S), c = j % int(S);
+        return i >= 32 || c == 3 ? 0 : c < 2 ? 2 * i + c : 64 + 2 * i;
+    });
+}
+constexpr uint64_t bitsBelow(uint32_t k) { return k >= 64 ? ~uint64_t(0) : (uint64_t(1) << k) - 1; }
+#endif
+
 struct AreaShader {
     // A row reads only its own input row and its own accumulator row.
     static constexpr bool kRowLocal = true;
@@ -75,6 +106,9 @@ struct AreaShader {
         // shaded with, bits 8-15 the value a border pixel is shaded with,
         // then the EntryBits (bit positions counted from byte 2).
         uint32_t byValue[256];
+        // Bytes 0 and 1 of byValue on their own, for byte permutes.
+        alignas(64) uint8_t areaOf[256];
+        alignas(64) uint8_t borderOf[256];
     };
 
     // The contrast curve: a tangent-shaped step around 128 whose steepness
@@ -136,6 +170,8 @@ struct AreaShader {
             const bool afterLow = high ? border >= L : false;
             t.byValue[v] = uint32_t(area) | uint32_t(border) << 8 | uint32_t(afterLow) << kConstBit |
                            uint32_t(afterLow != afterHigh) << kPassBit | uint32_t(high) << kHighBit;
+            t.areaOf[v] = uint8_t(area);
+            t.borderOf[v] = uint8_t(border);
         }
     }
 
@@ -160,6 +196,13 @@ struct AreaShader {
             const uint8_t* p = job.src + size_t(y) * rowBytes;
             uint8_t* q = out + size_t(y - y0) * rowBytes;
             int32_t* acc = obj.fBrightnessAcc + size_t(y) * job.width;
+#if FX_HAVE_VBMI
+            if (hasVbmi()) {
+                if (job.bpp == 4) shadeRowVbmi<4>(t, p, q, acc, job.width);
+                else if (job.bpp == 3) shadeRowVbmi<3>(t, p, q, acc, job.width);
+                continue;
+            }
+#endif
             if (job.bpp == 4) shadeRow4(t, p, q, acc, job.width);
             else if (job.bpp == 3) shadeRow3(t, p, q, acc, job.width);
         }
@@ -309,6 +352,164 @@ struct AreaShader {
         for (; x + kChunk <= width; x += kChunk, p += S * kChunk, q += S * kChunk, acc += kChunk) chunk(kChunk);
         if (x < width) chunk(width - x);
     }
+#if FX_HAVE_VBMI
+    // The same stages with AVX-512: 64 pixels' colour bytes and
+    // accumulator entries in 16-bit lanes, two halves of 32, and the remapped
+    // values looked up from tables held in registers with byte permutes. The
+    // products are those of the loop above, lane for lane.
+    struct VbmiRow {
+        __m512i areaOf[4], borderOf[4];
+        __m512i split[3], join[2], even, lowWords, wordsUp[2], bytesToWords[2];
+        __m512i limit, K2, w2, c2;
+        __m512i area[3], border[3], bkgr[3], bkgrHigh[3];
+    };
+
+    FX_TARGET_VBMI FX_INLINE static __m512i lookupVbmi(__m512i idx, const __m512i (&t)[4]) {
+        const __m512i lo = _mm512_permutex2var_epi8(t[0], idx, t[1]);
+        const __m512i hi = _mm512_permutex2var_epi8(t[2], idx, t[3]);
+        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi);
+    }
+    // timesWeight for any 16-bit d: bits 9..24 of the 32-bit product, from its two halves.
+    FX_TARGET_VBMI FX_INLINE static __m512i timesWeightAny(__m512i d, __m512i weight2) {
+        return _mm512_or_si512(_mm512_slli_epi16(_mm512_mulhi_epi16(d, weight2), 7),
+                               _mm512_srli_epi16(_mm512_mullo_epi16(d, weight2), 9));
+    }
+    // timesWeight for a difference of bytes (|d| <= 255, so d * 128 fits a
+    // lane): (d * 128 * weight2) >> 16 in one product.
+    FX_TARGET_VBMI FX_INLINE static __m512i timesWeightByte(__m512i d, __m512i weight2) {
+        return _mm512_mulhi_epi16(_mm512_slli_epi16(d, 7), weight2);
+    }
+
+    template <uint32_t S>
+    FX_TARGET_VBMI static void shadeRowVbmi(const Tables& t, const uint8_t* p, uint8_t* q, int32_t* acc, uint32_t width) {
+        static constexpr Index64 kSplit[3] = {splitIndex<S>(0), splitIndex<S>(1), splitIndex<S>(2)};
+        static constexpr Index64 kJoin[2] = {joinIndex<S>(0), joinIndex<S>(1)};
+        static constexpr Index64 kEven = index64([](int i) { return 2 * i; });
+        // The low 16-bit words of 32 32-bit lanes of two vectors.
+        static constexpr Index64 kLowWords = index64([](int i) { return i % 2 ? 0 : i; });
+        // 16-bit lanes 16k.. of a vector into the high halves of 32-bit lanes (then shifted down with their sign).
+        static constexpr Index64 kWordsUp[2] = {index64([](int i) { return i % 4 == 2 ? i / 4 : 0; }),
+                                                index64([](int i) { return i % 4 == 2 ? 16 + i / 4 : 0; })};
+        // Bytes 32k.. of a vector into the low bytes of 16-bit lanes (the high bytes are masked off).
+        static constexpr Index64 kBytesToWords[2] = {index64([](int i) { return i / 2; }),
+                                                     index64([](int i) { return 32 + i / 2; })};
+        VbmiRow c;
+        for (int k = 0; k < 4; ++k) {
+            c.areaOf[k] = _mm512_load_si512(t.areaOf + 64 * k);
+            c.borderOf[k] = _mm512_load_si512(t.borderOf + 64 * k);
+        }
+        for (int k = 0; k < 3; ++k) c.split[k] = _mm512_load_si512(kSplit[k].b);
+        for (int k = 0; k < 2; ++k) c.join[k] = _mm512_load_si512(kJoin[k].b);
+        c.even = _mm512_load_si512(kEven.b);
+        c.lowWords = _mm512_load_si512(kLowWords.b);
+        for (int k = 0; k < 2; ++k) {
+            c.wordsUp[k] = _mm512_load_si512(kWordsUp[k].b);
+            c.bytesToWords[k] = _mm512_load_si512(kBytesToWords[k].b);
+        }
+        c.limit = _mm512_set1_epi8(char(t.limit));
+        c.K2 = _mm512_set1_epi16(int16_t(2 * t.feedback));
+        c.w2 = _mm512_set1_epi16(int16_t(2 * t.bkgrWeight));
+        c.c2 = _mm512_set1_epi16(int16_t(2 * t.colorize));
+        for (int k = 0; k < 3; ++k) {
+            c.area[k] = _mm512_set1_epi16(int16_t(t.area[k]));
+            c.border[k] = _mm512_set1_epi16(int16_t(t.border[k]));
+            c.bkgr[k] = _mm512_set1_epi16(int16_t(t.bkgr[k]));
+            c.bkgrHigh[k] = _mm512_set1_epi16(int16_t(uint16_t(t.bkgr[k] << 8)));
+        }
+        uint64_t carried = 0;
+        uint32_t x = 0;
+        for (; x + kChunk <= width; x += kChunk, p += S * kChunk, q += S * kChunk, acc += kChunk)
+            chunkVbmi<S>(c, p, q, acc, kChunk, x == 0, carried);
+        if (x < width) chunkVbmi<S>(c, p, q, acc, width - x, x == 0, carried);
+    }
+
+    // n (1..64) pixels; whole chunks get a copy with n fixed.
+    template <uint32_t S>
+    FX_TARGET_VBMI FX_INLINE static void chunkVbmi(const VbmiRow& c, const uint8_t* p, uint8_t* q, int32_t* acc,
+                                                   const uint32_t n, bool rowStart, uint64_t& carried) {
+        constexpr __mmask64 kLow = 0x5555555555555555u, kHigh = 0xAAAAAAAAAAAAAAAAu, kAlpha = 0x8888888888888888u;
+        uint32_t count[2], bytes[2];
+        for (uint32_t h = 0; h < 2; ++h) {
+            count[h] = n > 32 * h ? (n - 32 * h < 32 ? n - 32 * h : 32) : 0;
+            bytes[h] = S * count[h];
+        }
+        // The chunk's input, all read before any output is written. Every
+        // load of a chunk comes at its start, so the input of a chunk further
+        // on is asked for now (a hint: past the row's end it reads nothing).
+        _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk + 64), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk + 128), _MM_HINT_T0);
+        if (S == 4) _mm_prefetch(reinterpret_cast<const char*>(p + 8 * S * kChunk + 192), _MM_HINT_T0);
+        __m512i in[2][2], a32[2][2];
+        for (uint32_t h = 0; h < 2; ++h) {
+            const uint8_t* ph = p + S * 32 * h;
+            in[h][0] = _mm512_maskz_loadu_epi8(bitsBelow(bytes[h]), ph);
+            in[h][1] = _mm512_maskz_loadu_epi8(bitsBelow(bytes[h] > 64 ? bytes[h] - 64 : 0), ph + 64);
+            a32[h][0] = _mm512_maskz_loadu_epi32(__mmask16(bitsBelow(count[h])), acc + 32 * h);
+            a32[h][1] = _mm512_maskz_loadu_epi32(__mmask16(bitsBelow(count[h] > 16 ? count[h] - 16 : 0)), acc + 32 * h + 16);
+        }
+        // The accumulator update.
+        __m512i ch[2][3], Y[2], v16[2];
+        for (uint32_t h = 0; h < 2; ++h) {
+            for (int k = 0; k < 3; ++k) ch[h][k] = _mm512_maskz_permutex2var_epi8(kLow, in[h][0], c.split[k], in[h][1]);
+            Y[h] = _mm512_add_epi16(_mm512_add_epi16(_mm512_mulhi_epu16(ch[h][2], _mm512_set1_epi16(int16_t(19596))),
+                                                     _mm512_mulhi_epu16(ch[h][1], _mm512_set1_epi16(int16_t(38468)))),
+                                    _mm512_mulhi_epu16(ch[h][0], _mm512_set1_epi16(int16_t(7476))));
+            const __m512i A = _mm512_permutex2var_epi16(a32[h][0], c.lowWords, a32[h][1]);
+            v16[h] = _mm512_add_epi16(A, timesWeightAny(_mm512_sub_epi16(Y[h], A), c.K2));
+            for (uint32_t j = 0; j < 2; ++j) {
+                const __m512i up = _mm512_permutexvar_epi16(c.wordsUp[j], v16[h]);
+                _mm512_mask_storeu_epi32(acc + 32 * h + 16 * j, __mmask16(bitsBelow(count[h] > 16 * j ? count[h] - 16 * j : 0)),
+                                         _mm512_maskz_srai_epi32(0xFFFF, up, 16));
+            }
+        }
+        // The classes, as in the loop above, with the entry bits formed from
+        // the remapped values.
+        const __m512i value = _mm512_permutex2var_epi8(v16[0], c.even, v16[1]);
+        const __m512i areaValue = lookupVbmi(value, c.areaOf), borderValue = lookupVbmi(value, c.borderOf);
+        const uint64_t high = _mm512_cmpge_epu8_mask(value, c.limit);
+        const uint64_t areaHigh = _mm512_cmpge_epu8_mask(areaValue, c.limit);
+        const uint64_t borderHigh = _mm512_cmpge_epu8_mask(borderValue, c.limit);
+        const uint64_t afterLow = high & borderHigh, afterHigh = (high & areaHigh) | (~high & borderHigh);
+        if (rowStart) carried = high & 1;
+        uint64_t C = afterLow, M = afterLow ^ afterHigh;
+        for (uint32_t d = 1; d < 64; d *= 2) {
+            C ^= M & (C << d);
+            M &= (M << d) | ((uint64_t(1) << d) - 1);
+        }
+        const uint64_t next = C ^ (M & (0 - carried));
+        const uint64_t prevHigh = (next << 1) | carried;
+        carried = (next >> (n - 1)) & 1;
+        const uint64_t isBorder = high ^ prevHigh, isBkgr = ~(high | prevHigh);
+
+        // The output.
+        const __m512i remapped = _mm512_mask_blend_epi8(isBorder, areaValue, borderValue);
+        for (uint32_t h = 0; h < 2; ++h) {
+            const __mmask32 border = __mmask32(isBorder >> (32 * h)), bkgr = __mmask32(isBkgr >> (32 * h));
+            const __m512i r = _mm512_maskz_permutexvar_epi8(kLow, c.bytesToWords[h], remapped);
+            __m512i res[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m512i colour = _mm512_mask_blend_epi16(border, c.area[k], c.border[k]);
+                const __m512i shaded = _mm512_srli_epi16(_mm512_mullo_epi16(colour, r), 8);
+                const __m512i v = ch[h][k], g = c.bkgr[k];
+                const __m512i toward = _mm512_mulhi_epu16(Y[h], c.bkgrHigh[k]);
+                const __m512i tinted = _mm512_add_epi16(v, timesWeightByte(_mm512_sub_epi16(toward, v), c.c2));
+                const __m512i back = _mm512_add_epi16(g, timesWeightByte(_mm512_sub_epi16(tinted, g), c.w2));
+                res[k] = _mm512_mask_blend_epi16(bkgr, shaded, back);
+            }
+            const __m512i blueGreen = _mm512_mask_blend_epi8(kHigh, res[0], _mm512_slli_epi16(res[1], 8));
+            __m512i out0 = _mm512_permutex2var_epi8(blueGreen, c.join[0], res[2]);
+            __m512i out1 = _mm512_permutex2var_epi8(blueGreen, c.join[1], res[2]);
+            if constexpr (S == 4) {
+                out0 = _mm512_mask_blend_epi8(kAlpha, out0, in[h][0]);
+                out1 = _mm512_mask_blend_epi8(kAlpha, out1, in[h][1]);
+            }
+            uint8_t* qh = q + S * 32 * h;
+            _mm512_mask_storeu_epi8(qh, bitsBelow(bytes[h]), out0);
+            _mm512_mask_storeu_epi8(qh + 64, bitsBelow(bytes[h] > 64 ? bytes[h] - 64 : 0), out1);
+        }
+    }
+#endif
 };
 
 }  // namespace

@@ -103,8 +103,9 @@ TEST(AreaShaderPixelRuns, ChunkedRowsMatchThePlainLoopFrameAfterFrame) {
         {"limit 1: mostly background, full colorize", {{kLimit, 1.0f}, {kBkgrColorize, 1.0f}, {kBkgrBlue, 0.9f}}},
         {"feedback 1 and a low limit", {{kFeedback, 1.0f}, {kLimit, 0.2f}, {kInvert, 0.9f}}},
     };
-    // Widths around the 64-pixel chunks, and odd ones for the vector tails.
-    const uint32_t widths[] = {1, 3, 17, 63, 64, 65, 129, 1921};
+    // Widths around the 64-pixel chunks, and odd ones for the vector tails
+    // (100: a tail reaching a few pixels into its second half of 32).
+    const uint32_t widths[] = {1, 3, 17, 63, 64, 65, 100, 129, 1921};
     for (const Settings& s : settings) {
         for (uint32_t depth : {kDepth32, kDepth24}) {
             for (uint32_t w : widths) {

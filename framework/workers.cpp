@@ -212,7 +212,12 @@ void retainWorkers() {
     std::lock_guard<std::mutex> lock(gLifeMutex);
     if (gInstances++ > 0) return;
     const uint32_t threads = configuredThreads();
-    if (threads > 1) gPool.store(new (std::nothrow) Pool(threads), std::memory_order_release);
+    if (threads < 2) return;
+    // Without memory for the pool, every frame simply runs on its caller.
+    try {
+        gPool.store(new Pool(threads), std::memory_order_release);
+    } catch (...) {
+    }
 }
 
 void releaseWorkers() {

@@ -65,13 +65,12 @@ enum class Road {
     kEffectCopy,   // after kWholeEffect, where the mix would give the effect: a copy
 };
 
-Road chooseRoad(const PlugObject& obj, const Kernel& kernel, MixResult result, bool inPlace) {
+Road chooseRoad(const Kernel& kernel, MixResult result, bool inPlace) {
     // A kernel that reads other rows must not write where the input still is.
     const bool mayWriteOutput = kernel.rowLocal || !inPlace;
     if (result == MixResult::kInput && !kernel.keepsState) return Road::kInput;
     if (result == MixResult::kEffect && mayWriteOutput) return Road::kDirect;
-    if (kernel.rowLocal && obj.fBandScratch) return Road::kBandMix;
-    return Road::kWholeEffect;
+    return kernel.rowLocal ? Road::kBandMix : Road::kWholeEffect;
 }
 
 struct FrameRun {
@@ -152,8 +151,11 @@ uint32_t processFrameMulti(PlugObject& obj, MultiFrameList* pFrameData) {
     const MixWeights weights = mixWeights(job.bpp, op4, amount, keepAlpha);
     const bool inPlace = dst == job.src;
     const MixResult result = mixResult(weights);
-    const Road road = chooseRoad(obj, kernel, result, inPlace);
+    const Road road = chooseRoad(kernel, result, inPlace);
     const FrameRun run{obj, kernel, tables, job, dst, weights, job.bpp == 4 && !weights.keepAlpha, obj.fBandRows};
+
+    // The input already stands where the output goes.
+    if (road == Road::kInput && inPlace && !run.setAlpha) return FF_SUCCESS;
 
     const uint32_t bands = (job.height + run.bandRows - 1) / run.bandRows;
     const bool spread = job.rowBytes() * job.height >= kSpreadBytes;

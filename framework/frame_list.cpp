@@ -12,8 +12,6 @@ namespace ff {
 
 namespace {
 
-// Below this a fill is not worth waking the worker threads for.
-constexpr size_t kParallelBytes = size_t(1) << 20;
 constexpr size_t kChunkBytes = size_t(1) << 16;
 
 FrameSlot* newSlot() {
@@ -48,7 +46,7 @@ void clearFrameBytes(uint8_t* dst, size_t n) {
         const size_t off = size_t(c) * kChunkBytes;
         std::memset(dst + off, 0, std::min(kChunkBytes, n - off));
     };
-    runBands(chunks, n >= kParallelBytes, chunk);
+    runBands(chunks, n >= kSpreadBytes, chunk);
 }
 
 MultiFrameList* createFrameList() {

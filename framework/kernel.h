@@ -4,10 +4,11 @@
 // frame's tables, and `rows` writes what a band of rows becomes. Tables are a
 // function of the parameter values and the instance's format alone, so the
 // framework keeps them from frame to frame and prepares them again only when
-// a value has changed (a host playing video mostly sends the same values). The framework spreads the bands over threads and decides where a
-// band's result goes (straight into the host's output, or into a small
-// buffer that is mixed with the input while still in cache), so the kernel
-// never knows how rows are scheduled or where they land.
+// a value has changed (a host playing video mostly sends the same values).
+// The framework spreads the bands over threads and decides where a band's
+// result goes (straight into the host's output, or into a small buffer that
+// is mixed with the input while still in cache), so the kernel never knows
+// how rows are scheduled or where they land.
 #pragma once
 
 #include <cstddef>

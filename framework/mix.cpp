@@ -39,8 +39,10 @@ FF_VECTOR_CLONES void mixGeneralBytes(uint8_t* dst, const uint8_t* src, const ui
 }
 
 void mixBytes(uint8_t* dst, const uint8_t* src, const uint8_t* eff, size_t n, const MixWeights& w) {
-    if (w.cA + w.cB == kDen && w.cA % 255 == 0) mixPlusBytes(dst, src, eff, n, uint16_t(w.cA / 255), uint16_t(w.cB / 255));
-    else mixGeneralBytes(dst, src, eff, n, uint16_t(w.cA / 255), uint16_t(w.cA % 255), uint16_t(w.cB / 255), uint16_t(w.cB % 255));
+    const uint16_t qa = uint16_t(w.cA / 255), ra = uint16_t(w.cA % 255);
+    const uint16_t qb = uint16_t(w.cB / 255), rb = uint16_t(w.cB % 255);
+    if (w.cA + w.cB == kDen && ra == 0) mixPlusBytes(dst, src, eff, n, qa, qb);
+    else mixGeneralBytes(dst, src, eff, n, qa, ra, qb, rb);
 }
 
 // Byte 3 of 4-byte pixels from the alpha rule: the input's, or 255. `mixed`

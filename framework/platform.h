@@ -16,8 +16,9 @@
 
 // Hot loops that the compiler vectorises get AVX-512 and AVX2 builds beside
 // the baseline one, chosen at load time where the platform's loader supports
-// it. Integer arithmetic only, so every build gives the same bytes. Not in sanitizer builds: a program's
-// clone resolvers run before the sanitizer's runtime has started.
+// it. Integer arithmetic only, so every build gives the same bytes. Not in
+// sanitizer builds: a program's clone resolvers run before the sanitizer's
+// runtime has started.
 #if !defined(_WIN32) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define FF_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else

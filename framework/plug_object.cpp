@@ -21,11 +21,7 @@ T* allocate(size_t count, bool clear) {
 // bands to share out between threads.
 constexpr size_t kBandBytes = size_t(32) << 10;
 
-constexpr std::align_val_t kTablesAlignment{64};
-
 void releaseBuffers(PlugObject& obj) {
-    if (obj.fTables) ::operator delete(obj.fTables, kTablesAlignment);
-    obj.fTables = nullptr;
     std::free(obj.fEffectFrame);
     std::free(obj.fBandScratch);
     std::free(obj.fBrightnessAcc);
@@ -39,19 +35,19 @@ void releaseBuffers(PlugObject& obj) {
 bool makeBuffers(PlugObject& obj) {
     const uint32_t want = obj.def->buffers;
     const size_t pixels = size_t(obj.fWidth) * obj.fHeight;
-    obj.fTables = static_cast<unsigned char*>(::operator new(kMaxTablesBytes, kTablesAlignment, std::nothrow));
-    if (!obj.fTables) return false;
-    // A frame of no rows may have rows of any width: nothing is ever written to them.
     const uint64_t rowBytes = uint64_t(obj.fWidth) * obj.bytesPerPixel();
-    const uint32_t rows = obj.fHeight;
-    obj.fBandRows = uint32_t(std::max<uint64_t>(1, std::min<uint64_t>(kBandBytes / std::max<uint64_t>(rowBytes, 1), 1024)));
-    const size_t bandBytes = rows == 0 ? 0 : size_t(rowBytes * std::min(obj.fBandRows, rows));
+    const uint64_t bandRows = std::min<uint64_t>(kBandBytes / std::max<uint64_t>(rowBytes, 1), 1024);
+    obj.fBandRows = uint32_t(std::max<uint64_t>(bandRows, 1));
+    // Where the kernel's result goes: a kernel whose rows read other rows
+    // needs a whole frame of its own, since the output may be the input;
+    // any other kernel whose result is mixed needs one band per thread; the
+    // rest write the output directly.
     if (!obj.def->kernel->rowLocal) {
-        // Rows read other rows, so the result must not go where the input is.
         obj.fEffectFrame = allocate<uint8_t>(pixels * obj.bytesPerPixel(), true);
         if (!obj.fEffectFrame) return false;
-    } else if ((want & kBufferEffectFrame) && obj.def->mix.op4 != MixOperator::kNone) {
-        obj.fBandScratchBytes = bandBytes;
+    } else if (obj.def->mix.op4 != MixOperator::kNone) {
+        // A frame of no rows may have rows of any width: nothing is ever written to them.
+        obj.fBandScratchBytes = obj.fHeight == 0 ? 0 : size_t(rowBytes * std::min(obj.fBandRows, obj.fHeight));
         obj.fBandScratch = allocate<uint8_t>(obj.fBandScratchBytes * workerSlots(), false);
         if (!obj.fBandScratch) return false;
     }

@@ -25,8 +25,8 @@ struct PlugObject {
     uint32_t fOrientation;
     uint32_t fBitDepthCopy;
     const PluginDefinition* def;
-    // Plug-in buffers; null where the definition asks for none. A kernel
-    // that reads only its own rows gets, for its result, one band of rows per
+    // Plug-in buffers; null where the kernel needs none. A kernel that reads
+    // only its own rows gets, for a result that is mixed, one band of rows per
     // worker thread (fBandScratch) instead of a whole effect frame: the band
     // is mixed while it is still in cache.
     uint8_t* fEffectFrame;
@@ -34,11 +34,10 @@ struct PlugObject {
     size_t fBandScratchBytes;  // one thread's share of fBandScratch
     uint32_t fBandRows;        // rows per band of every frame loop
     bool fHoldsWorkers;
-    // The kernel's tables (kMaxTablesBytes, 64-byte aligned) and the
-    // parameter values they were prepared for.
-    unsigned char* fTables;
+    // The kernel's tables and the parameter values they were prepared for.
     bool fTablesValid;
     uint32_t fTablesParams[kMaxParameters];
+    alignas(64) unsigned char fTables[kMaxTablesBytes];
     int32_t* fBrightnessAcc;
     int16_t* fContrastCurve;
 

@@ -17,12 +17,13 @@ struct ParamDef {
     char name[16];
 };
 
-// Instance buffers a plug-in asks instantiate to make.
+// Instance buffers a kernel asks instantiate to make. Where the kernel's
+// result goes follows from the kernel and the final mix, so the framework
+// makes that buffer itself.
 enum BufferFlags : uint32_t {
     kBufferNone = 0,
-    kBufferEffectFrame = 1u << 0,    // width x height x bytes per pixel, cleared
-    kBufferBrightnessAcc = 1u << 1,  // width x height signed 32-bit, cleared
-    kBufferContrastCurve = 1u << 2,  // 256 signed 16-bit entries
+    kBufferBrightnessAcc = 1u << 0,  // width x height signed 32-bit, cleared
+    kBufferContrastCurve = 1u << 1,  // 256 signed 16-bit entries
 };
 
 // Porter-Duff operator for the colour bytes of 4-byte frames.

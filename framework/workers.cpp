@@ -133,7 +133,7 @@ private:
         }
     }
 
-    // A listed job with bands left, now held by the caller; null if none.
+    // A listed job with bands left, now held by the calling worker; null if none.
     Job* take() {
         for (Job* j = jobs_; j; j = j->newer) {
             if (j->next.load(std::memory_order_relaxed) < j->bands) {

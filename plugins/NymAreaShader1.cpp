@@ -24,7 +24,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     1,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame | ff::kBufferBrightnessAcc | ff::kBufferContrastCurve,
+    ff::kBufferBrightnessAcc | ff::kBufferContrastCurve,
     &fx::kAreaShaderKernel,
     {ff::MixOperator::kAtop, 23, 22},
 };

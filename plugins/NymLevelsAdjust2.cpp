@@ -20,7 +20,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kLevelsAdjust2Kernel,
     {ff::MixOperator::kPlus, 5, -1},
 };

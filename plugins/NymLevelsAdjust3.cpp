@@ -22,7 +22,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kLevelsAdjust3Kernel,
     {ff::MixOperator::kPlus, 9, -1},
 };

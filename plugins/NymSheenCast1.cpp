@@ -19,7 +19,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kSheenCastKernel,
     {ff::MixOperator::kPlus, 4, -1},
 };

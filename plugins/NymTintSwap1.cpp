@@ -20,7 +20,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_FAIL,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kSineExchangeKernel,
     {ff::MixOperator::kPlus, 7, 6},
 };

@@ -22,7 +22,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_FAIL,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kColourKeyKernel,
     {ff::MixOperator::kPlus, 14, 13},
 };

@@ -27,7 +27,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kUndular1Kernel,
     {ff::MixOperator::kPlus, 8, -1},
 };

@@ -30,7 +30,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kUndular1AKernel,
     {ff::MixOperator::kPlus, 11, -1},
 };

@@ -31,7 +31,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kUndular2AKernel,
     {ff::MixOperator::kPlus, 11, -1},
 };

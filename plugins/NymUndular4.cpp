@@ -28,7 +28,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kUndular4Kernel,
     {ff::MixOperator::kPlus, 9, -1},
 };

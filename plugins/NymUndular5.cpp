@@ -29,7 +29,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kUndular5Kernel,
     {ff::MixOperator::kPlus, 10, -1},
 };

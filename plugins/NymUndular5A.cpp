@@ -32,7 +32,7 @@ extern const ff::PluginDefinition kPluginDefinition = {
     std::size(kParams),
     3,
     ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame,
+    ff::kBufferNone,
     &fx::kUndular5AKernel,
     {ff::MixOperator::kPlus, 13, -1},
 };

@@ -358,17 +358,12 @@ struct AreaShader {
     // values looked up from tables held in registers with byte permutes. The
     // products are those of the loop above, lane for lane.
     struct VbmiRow {
-        __m512i areaOf[4], borderOf[4];
+        ByteTable areaOf, borderOf;
         __m512i split[3], join[2], even, lowWords, wordsUp[2], bytesToWords[2];
         __m512i limit, K2, w2, c2;
         __m512i area[3], border[3], bkgr[3], bkgrHigh[3];
     };
 
-    FX_TARGET_VBMI FX_INLINE static __m512i lookupVbmi(__m512i idx, const __m512i (&t)[4]) {
-        const __m512i lo = _mm512_permutex2var_epi8(t[0], idx, t[1]);
-        const __m512i hi = _mm512_permutex2var_epi8(t[2], idx, t[3]);
-        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi);
-    }
     // timesWeight for any 16-bit d: bits 9..24 of the 32-bit product, from its two halves.
     FX_TARGET_VBMI FX_INLINE static __m512i timesWeightAny(__m512i d, __m512i weight2) {
         return _mm512_or_si512(_mm512_slli_epi16(_mm512_mulhi_epi16(d, weight2), 7),
@@ -394,10 +389,8 @@ struct AreaShader {
         static constexpr Index64 kBytesToWords[2] = {index64([](int i) { return i / 2; }),
                                                      index64([](int i) { return 32 + i / 2; })};
         VbmiRow c;
-        for (int k = 0; k < 4; ++k) {
-            c.areaOf[k] = _mm512_load_si512(t.areaOf + 64 * k);
-            c.borderOf[k] = _mm512_load_si512(t.borderOf + 64 * k);
-        }
+        c.areaOf = loadByteTable(t.areaOf);
+        c.borderOf = loadByteTable(t.borderOf);
         for (int k = 0; k < 3; ++k) c.split[k] = _mm512_load_si512(kSplit[k].b);
         for (int k = 0; k < 2; ++k) c.join[k] = _mm512_load_si512(kJoin[k].b);
         c.even = _mm512_load_si512(kEven.b);
@@ -466,7 +459,7 @@ struct AreaShader {
         // The classes, as in the loop above, with the entry bits formed from
         // the remapped values.
         const __m512i value = _mm512_permutex2var_epi8(v16[0], c.even, v16[1]);
-        const __m512i areaValue = lookupVbmi(value, c.areaOf), borderValue = lookupVbmi(value, c.borderOf);
+        const __m512i areaValue = lookupBytes(value, c.areaOf), borderValue = lookupBytes(value, c.borderOf);
         const uint64_t high = _mm512_cmpge_epu8_mask(value, c.limit);
         const uint64_t areaHigh = _mm512_cmpge_epu8_mask(areaValue, c.limit);
         const uint64_t borderHigh = _mm512_cmpge_epu8_mask(borderValue, c.limit);

@@ -45,13 +45,6 @@ void lutScalar(const uint8_t* in, uint8_t* out, size_t n, const Luts& luts) {
 
 #if FX_HAVE_VBMI
 
-// Entry idx of a 256-byte table held in four registers.
-FX_TARGET_VBMI inline __m512i lookup(__m512i idx, const __m512i (&t)[4]) {
-    const __m512i lo = _mm512_permutex2var_epi8(t[0], idx, t[1]);
-    const __m512i hi = _mm512_permutex2var_epi8(t[2], idx, t[3]);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi);
-}
-
 // Colour bytes of one 64-byte vector: m[c] marks the bytes of colour c, and
 // `first` picks, from the previous vector and this one side by side, byte 0
 // of each byte's pixel.
@@ -61,17 +54,17 @@ struct VbmiPhase {
 };
 
 struct VbmiLuts {
-    __m512i t[3][4];
+    ByteTable t[3];
     bool one;  // the three tables are one
     bool toBlue;
 };
 
 FX_TARGET_VBMI inline __m512i lookupVector(const VbmiLuts& l, const VbmiPhase& ph, __m512i x, __m512i prev) {
     const __m512i idx = l.toBlue ? _mm512_permutex2var_epi8(prev, ph.first, x) : x;
-    if (l.one) return _mm512_mask_mov_epi8(x, ph.m[0] | ph.m[1] | ph.m[2], lookup(idx, l.t[0]));
-    __m512i y = _mm512_mask_mov_epi8(x, ph.m[0], lookup(idx, l.t[0]));
-    y = _mm512_mask_mov_epi8(y, ph.m[1], lookup(idx, l.t[1]));
-    return _mm512_mask_mov_epi8(y, ph.m[2], lookup(idx, l.t[2]));
+    if (l.one) return _mm512_mask_mov_epi8(x, ph.m[0] | ph.m[1] | ph.m[2], lookupBytes(idx, l.t[0]));
+    __m512i y = _mm512_mask_mov_epi8(x, ph.m[0], lookupBytes(idx, l.t[0]));
+    y = _mm512_mask_mov_epi8(y, ph.m[1], lookupBytes(idx, l.t[1]));
+    return _mm512_mask_mov_epi8(y, ph.m[2], lookupBytes(idx, l.t[2]));
 }
 
 // Vector j of a run starts at byte 64 j; with 3-byte pixels the colour of
@@ -91,7 +84,7 @@ FX_TARGET_VBMI VbmiPhase phaseOf(uint32_t s, uint32_t j) {
 FX_TARGET_VBMI void lutVbmi(const uint8_t* in, uint8_t* out, size_t n, uint32_t s, const Luts& luts) {
     VbmiLuts l;
     for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 4; ++k) l.t[c][k] = _mm512_loadu_si512(luts.t[c] + 64 * k);
+        l.t[c] = loadByteTable(luts.t[c]);
     l.one = luts.t[0] == luts.t[1] && luts.t[1] == luts.t[2];
     l.toBlue = luts.toBlue;
     const VbmiPhase ph[3] = {phaseOf(s, 0), phaseOf(s, 1), phaseOf(s, 2)};

@@ -18,6 +18,8 @@
 #define FX_HAVE_AVX2 0
 #endif
 
+#include <cstdint>
+
 namespace fx {
 
 #if FX_HAVE_VBMI
@@ -36,6 +38,23 @@ inline bool hasAvx2() {
         return __builtin_cpu_supports("avx2");
     }();
     return has;
+}
+
+// A 256-entry byte table held in four registers.
+struct ByteTable {
+    __m512i part[4];
+};
+
+FX_TARGET_VBMI inline ByteTable loadByteTable(const uint8_t* t) {
+    return ByteTable{{_mm512_loadu_si512(t), _mm512_loadu_si512(t + 64), _mm512_loadu_si512(t + 128),
+                      _mm512_loadu_si512(t + 192)}};
+}
+
+// Entry idx of the table, for every byte of idx.
+FX_TARGET_VBMI inline __m512i lookupBytes(__m512i idx, const ByteTable& t) {
+    const __m512i lo = _mm512_permutex2var_epi8(t.part[0], idx, t.part[1]);
+    const __m512i hi = _mm512_permutex2var_epi8(t.part[2], idx, t.part[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi);
 }
 #endif
 

@@ -33,15 +33,14 @@ struct ContrastSettings {
     int32_t offset;
 };
 
-// Fills N tables of 256 entries, entry v of table k at dest[k][v * stride].
-// The curves are set up once, so each tangent is evaluated once per table,
-// never per entry.
-template <class Entry, size_t N>
-void buildContrastLut(const ContrastSettings (&settings)[N], Entry* const (&dest)[N], size_t stride) {
+// Fills N tables of 256 entries, one per setting. The curves are set up
+// once, so each tangent is evaluated once per table, never per entry.
+template <size_t N>
+void buildContrastLut(const ContrastSettings (&settings)[N], uint8_t* const (&dest)[N]) {
     ContrastCurve curve[N];
     for (size_t k = 0; k < N; ++k) curve[k] = ContrastCurve(settings[k].contrast, settings[k].gain, settings[k].offset);
     for (int32_t v = 0; v < 256; ++v)
-        for (size_t k = 0; k < N; ++k) dest[k][size_t(v) * stride] = Entry(curve[k].at(v));
+        for (size_t k = 0; k < N; ++k) dest[k][v] = uint8_t(curve[k].at(v));
 }
 
 }  // namespace fx

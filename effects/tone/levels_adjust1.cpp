@@ -22,7 +22,7 @@ struct LevelsAdjust1 {
         const ContrastSettings settings[1] = {
             {obj.param(kContrast), contrastGain(obj.param(kBrightMul)), contrastOffset(obj.param(kBrightAdd))}};
         uint8_t* const dest[1] = {t.lut};
-        buildContrastLut(settings, dest, 1);
+        buildContrastLut(settings, dest);
     }
 
     // One table serves all three colour bytes.

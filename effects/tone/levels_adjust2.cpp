@@ -29,7 +29,7 @@ struct LevelsAdjust2 {
             {obj.param(kRedContrast), g, o},
         };
         uint8_t* const dest[3] = {t.blue, t.green, t.red};
-        buildContrastLut(settings, dest, 1);
+        buildContrastLut(settings, dest);
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {

@@ -30,7 +30,7 @@ struct LevelsAdjust3 {
             channel(obj, kBlueContrast, kBlueMul, kBlueAdd),
         };
         uint8_t* const dest[3] = {t.red, t.green, t.blue};
-        buildContrastLut(settings, dest, 1);
+        buildContrastLut(settings, dest);
     }
 
     static void rows(ff::PlugObject&, const Tables& t, const ff::FrameJob& job, uint32_t y0, uint32_t y1, uint8_t* out) {

@@ -14,22 +14,6 @@ namespace wave {
 #if FX_HAVE_VBMI
 namespace {
 
-struct ByteTable {
-    __m512i part[4];
-};
-
-FX_TARGET_VBMI inline ByteTable loadTable(const uint8_t* t) {
-    return ByteTable{{_mm512_loadu_si512(t), _mm512_loadu_si512(t + 64), _mm512_loadu_si512(t + 128),
-                      _mm512_loadu_si512(t + 192)}};
-}
-
-// Entry idx of a 256-byte table, for every byte.
-FX_TARGET_VBMI inline __m512i lookup(__m512i idx, const ByteTable& t) {
-    const __m512i lo = _mm512_permutex2var_epi8(t.part[0], idx, t.part[1]);
-    const __m512i hi = _mm512_permutex2var_epi8(t.part[2], idx, t.part[3]);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi);
-}
-
 // 16 pixels as 4-byte groups: x holds blue, green, red and a fourth byte per
 // pixel; answers the group with its colour bytes replaced.
 FX_TARGET_VBMI inline __m512i shifted(const ByteTable (&lut)[3], const ByteTable& wave, __m512i k, __m512i x) {
@@ -44,7 +28,7 @@ FX_TARGET_VBMI inline __m512i shifted(const ByteTable (&lut)[3], const ByteTable
         index, _mm512_set_epi32(0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000, 0x0C0C0C0C, 0x08080808, 0x04040404,
                                 0x00000000, 0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000, 0x0C0C0C0C, 0x08080808,
                                 0x04040404, 0x00000000));
-    const __m512i g = _mm512_and_si512(lookup(spread, wave), _mm512_set1_epi16(0x00FF));
+    const __m512i g = _mm512_and_si512(lookupBytes(spread, wave), _mm512_set1_epi16(0x00FF));
     // floor(byte * g / 256) for the even and the odd bytes (products < 32768).
     const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
     const __m512i even = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_and_si512(x, lowBytes), g), 8);
@@ -53,14 +37,14 @@ FX_TARGET_VBMI inline __m512i shifted(const ByteTable (&lut)[3], const ByteTable
     const __m512i half = _mm512_and_si512(_mm512_srli_epi16(x, 1), _mm512_set1_epi8(0x7F));
     // Byte adds wrap, as the index does.
     const __m512i idx = _mm512_add_epi8(_mm512_add_epi8(half, k), scaled);
-    __m512i y = _mm512_mask_mov_epi8(x, blue, lookup(idx, lut[0]));
-    y = _mm512_mask_mov_epi8(y, green, lookup(idx, lut[1]));
-    return _mm512_mask_mov_epi8(y, red, lookup(idx, lut[2]));
+    __m512i y = _mm512_mask_mov_epi8(x, blue, lookupBytes(idx, lut[0]));
+    y = _mm512_mask_mov_epi8(y, green, lookupBytes(idx, lut[1]));
+    return _mm512_mask_mov_epi8(y, red, lookupBytes(idx, lut[2]));
 }
 
 FX_TARGET_VBMI size_t shiftedVbmi(const Tables& t, const uint8_t* in, uint8_t* out, size_t n, uint32_t s) {
-    const ByteTable lut[3] = {loadTable(t.lut[0]), loadTable(t.lut[1]), loadTable(t.lut[2])};
-    const ByteTable wave = loadTable(t.waveByte);
+    const ByteTable lut[3] = {loadByteTable(t.lut[0]), loadByteTable(t.lut[1]), loadByteTable(t.lut[2])};
+    const ByteTable wave = loadByteTable(t.waveByte);
     // Only the low byte of each offset counts.
     const __m512i k = _mm512_set1_epi32(int32_t((uint32_t(t.d.k[0]) & 0xFF) | (uint32_t(t.d.k[1]) & 0xFF) << 8 |
                                                 (uint32_t(t.d.k[2]) & 0xFF) << 16));

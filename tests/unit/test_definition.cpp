@@ -42,5 +42,5 @@ constexpr ff::ParamDef kParams[] = {{0.4f, "First"}, {1.0f, "FX Amount"}};
 
 extern const ff::PluginDefinition kPluginDefinition = {
     "UnitTestPlugin", "ut01", 1, "unit test", "unit test", kParams, 2, 3, ff::FF_TYPE_STANDARD,
-    ff::kBufferEffectFrame, &kCopyKernel, {ff::MixOperator::kPlus, 1, -1},
+    ff::kBufferNone, &kCopyKernel, {ff::MixOperator::kPlus, 1, -1},
 };

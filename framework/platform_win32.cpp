@@ -1,12 +1,34 @@
+#include <cstdint>
+#include <new>
+
 #include "ff_types.h"
 #include "frame_list.h"
 #include "platform.h"
+#include "threads.h"
 
 // The few Windows functions the framework calls, declared here rather than
 // pulling in the whole SDK.
 extern "C" {
 __declspec(dllimport) int __stdcall MessageBoxA(void* owner, const char* text, const char* caption,
                                                 unsigned type);
+__declspec(dllimport) void __stdcall AcquireSRWLockExclusive(void** lock);
+__declspec(dllimport) void __stdcall ReleaseSRWLockExclusive(void** lock);
+__declspec(dllimport) int __stdcall SleepConditionVariableSRW(void** cv, void** lock, unsigned long ms,
+                                                              unsigned long flags);
+__declspec(dllimport) void __stdcall WakeAllConditionVariable(void** cv);
+__declspec(dllimport) void* __stdcall CreateThread(void* security, size_t stackBytes,
+                                                   unsigned long(__stdcall* start)(void*), void* arg,
+                                                   unsigned long flags, unsigned long* threadId);
+__declspec(dllimport) int __stdcall CloseHandle(void* handle);
+__declspec(dllimport) unsigned long __stdcall WaitForSingleObject(void* handle, unsigned long ms);
+__declspec(dllimport) unsigned long __stdcall GetCurrentThreadId();
+__declspec(dllimport) int __stdcall GetModuleHandleExA(unsigned long flags, const char* nameOrAddress,
+                                                       void** module);
+__declspec(dllimport) void* __stdcall GetModuleHandleA(const char* name);
+__declspec(dllimport) void* __stdcall GetProcAddress(void* module, const char* name);
+__declspec(dllimport) int __stdcall FreeLibrary(void* module);
+__declspec(dllimport) __attribute__((noreturn)) void __stdcall FreeLibraryAndExitThread(void* module,
+                                                                                         unsigned long code);
 }
 
 namespace ff {
@@ -16,14 +38,107 @@ void showMessage(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, kOkButtonOnly);
 }
 
+void Lock::lock() { AcquireSRWLockExclusive(&srw_); }
+void Lock::unlock() { ReleaseSRWLockExclusive(&srw_); }
+
+void Wakeup::wait(Lock& held) {
+    constexpr unsigned long kForever = 0xFFFFFFFFu;
+    SleepConditionVariableSRW(&cv_, &held.srw_, kForever, 0);
+}
+void Wakeup::wakeAll() { WakeAllConditionVariable(&cv_); }
+
 namespace {
 
 // A FreeFrame 1.0 host on Windows is a 32-bit process: the records' 32-bit
 // layouts are asserted where they are declared.
 static_assert(sizeof(void*) == 4, "the plug-ins are 32-bit Windows libraries");
 
+// Set when the loader detaches this library because the process ends.
+volatile bool gProcessDetaching = false;
+
+struct Start {
+    ThreadMain main;
+    void* arg;
+    void* library;
+};
+
+unsigned long __stdcall threadStart(void* p) {
+    const Start start = *static_cast<Start*>(p);
+    delete static_cast<Start*>(p);
+    start.main(start.arg);
+    // Lets the library go and ends the thread in one call: no code of the
+    // library runs once it may have been unmapped.
+    FreeLibraryAndExitThread(start.library, 0);
+}
+
 }  // namespace
+
+void* holdLibrary() {
+    constexpr unsigned long kFromAddress = 0x4;  // the module holding an address, its count raised
+    void* library = nullptr;
+    return GetModuleHandleExA(kFromAddress, reinterpret_cast<const char*>(&holdLibrary), &library) ? library : nullptr;
+}
+
+void dropLibrary(void* library) {
+    if (library) FreeLibrary(library);
+}
+
+bool startThread(Thread& thread, ThreadMain main, void* arg) {
+    void* library = holdLibrary();
+    if (!library) return false;
+    Start* start = new (std::nothrow) Start{main, arg, library};
+    thread.handle = start ? CreateThread(nullptr, 0, threadStart, start, 0, nullptr) : nullptr;
+    if (!thread.handle) {
+        delete start;
+        FreeLibrary(library);
+        return false;
+    }
+    return true;
+}
+
+void joinThread(Thread& thread) {
+    constexpr unsigned long kForever = 0xFFFFFFFFu;
+    WaitForSingleObject(thread.handle, kForever);
+    CloseHandle(thread.handle);
+}
+
+void detachThread(Thread& thread) { CloseHandle(thread.handle); }
+
+bool mayWaitForThreads() {
+    // The loader's lock is the critical section the process environment
+    // block points at (offset 0xA0 of the block, whose address a 32-bit
+    // thread finds at fs:0x30); its owner field holds the owning thread's id.
+    struct CriticalSection {
+        void* debugInfo;
+        long lockCount;
+        long recursionCount;
+        void* owningThread;
+    };
+    const unsigned char* peb;
+    __asm__("movl %%fs:0x30, %0" : "=r"(peb));
+    const CriticalSection* loaderLock = peb ? *reinterpret_cast<CriticalSection* const*>(peb + 0xA0) : nullptr;
+    const void* self = reinterpret_cast<void*>(uintptr_t(GetCurrentThreadId()));
+    return !loaderLock || loaderLock->owningThread != self;
+}
+
+bool processEnding() {
+    if (gProcessDetaching) return true;
+    // Libraries are detached in the reverse order of their start: a host
+    // library started after this one, whose static destructors may destroy
+    // the last instance, is told first. The loader knows.
+    using ShutdownInProgress = unsigned char(__stdcall*)();
+    void* ntdll = GetModuleHandleA("ntdll.dll");
+    auto inProgress = ntdll ? reinterpret_cast<ShutdownInProgress>(GetProcAddress(ntdll, "RtlDllShutdownInProgress"))
+                            : nullptr;
+    return inProgress && inProgress() != 0;
+}
+
 }  // namespace ff
 
-// The platform's library entry point: nothing to set up or tear down.
-extern "C" int __stdcall DllMain(void*, unsigned long, void*) { return 1; }
+// The platform's library entry point. At process exit (reason 0, a non-null
+// third argument) every other thread is already gone.
+extern "C" int __stdcall DllMain(void*, unsigned long reason, void* reserved) {
+    constexpr unsigned long kProcessDetach = 0;
+    if (reason == kProcessDetach && reserved) ff::gProcessDetaching = true;
+    return 1;
+}

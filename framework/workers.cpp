@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
-#include <vector>
+
+#include "threads.h"
 
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_IX86) || defined(_M_X64)
 #include <emmintrin.h>
@@ -39,10 +39,10 @@ struct Job {
     BandFn band;
     void* context;
     uint32_t bands;
-    std::atomic<uint32_t> next{0};  // next band to hand out
-    std::atomic<uint32_t> done{0};  // bands finished
+    std::atomic<uint32_t> next{0};     // next band to hand out
+    std::atomic<uint32_t> done{0};     // bands finished
     std::atomic<uint32_t> holders{0};  // workers taking bands from it (changed under the pool's lock)
-    Job* newer = nullptr;           // the pool's list of jobs with bands to hand out
+    Job* newer = nullptr;              // the pool's list of jobs with bands to hand out
 };
 
 // Takes and runs bands until none are left; answers how many it ran.
@@ -68,32 +68,65 @@ bool spinUntil(Ready ready) {
 
 class Pool {
 public:
-    explicit Pool(uint32_t threads) {
-        workers_.reserve(threads > 0 ? threads - 1 : 0);
-        for (uint32_t i = 0; i + 1 < threads; ++i) {
-            try {
-                workers_.emplace_back([this, i] { run(i); });
-            } catch (...) {
-                break;  // fewer workers; every loop still completes
+    // A pool with up to threads - 1 workers (fewer if the system gives
+    // fewer), or null without memory for one.
+    static Pool* start(uint32_t threads) {
+        Pool* pool = new (std::nothrow) Pool;
+        if (!pool) return nullptr;
+        pool->library_ = holdLibrary();
+        for (uint32_t i = 0; i + 1 < threads && i < kMaxThreads; ++i) {
+            Worker& w = pool->workers_[i];
+            w.pool = pool;
+            w.slot = i;
+            {
+                std::lock_guard<Lock> lock(pool->mutex_);
+                ++pool->users_;
             }
+            if (!startThread(w.thread, &Pool::workerMain, &w)) {
+                std::lock_guard<Lock> lock(pool->mutex_);
+                --pool->users_;
+                break;
+            }
+            ++pool->started_;
         }
+        return pool;
     }
 
-    ~Pool() {
+    uint32_t slots() const { return started_ + 1; }
+
+    // Lets the workers go once the last instance is gone; the caller uses
+    // the pool no more.
+    void stop() {
+        // The other threads were killed, maybe holding the lock: leave the
+        // pool to the process.
+        if (processEnding()) return;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Lock> lock(mutex_);
             stop_ = true;
         }
-        wake_.notify_all();
-        for (std::thread& t : workers_) t.join();
+        wake_.wakeAll();
+        const bool wait = mayWaitForThreads();
+        for (uint32_t i = 0; i < started_; ++i) {
+            if (wait) joinThread(workers_[i].thread);
+            else detachThread(workers_[i].thread);
+        }
+        // The host holds the library while it calls this, and workers not
+        // waited for (Windows only) hold it themselves.
+        void* library = library_;
+        leave();
+        dropLibrary(library);
     }
 
-    uint32_t slots() const { return uint32_t(workers_.size()) + 1; }
+#if !FF_TARGET_WINDOWS
+    // The hold on the library, for a forked child to give back.
+    void* library() const { return library_; }
+    Pool* forsakenNext = nullptr;
+#endif
 
     void runSpread(Job& job) {
-        const uint32_t callerSlot = uint32_t(workers_.size());
+        const uint32_t callerSlot = started_;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Lock> lock(mutex_);
             // Oldest first: a worker helps the frame that has waited longest.
             Job** end = &jobs_;
             while (*end) end = &(*end)->newer;
@@ -102,12 +135,12 @@ public:
             const int64_t ended = lastEnd_.load(std::memory_order_relaxed);
             spinPays_.store(ended != 0 && nowNs() - ended < kSpinNs, std::memory_order_relaxed);
         }
-        if (sleeping_.load(std::memory_order_acquire) > 0) wake_.notify_all();
+        if (sleeping_.load(std::memory_order_acquire) > 0) wake_.wakeAll();
 
         const uint32_t ran = work(job, callerSlot);
         if (ran) job.done.fetch_add(ran, std::memory_order_acq_rel);
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Lock> lock(mutex_);
             unlist(job);
         }
         // Only bands other threads took are left: they are short.
@@ -116,13 +149,38 @@ public:
                    job.holders.load(std::memory_order_acquire) == 0;
         };
         if (!spinUntil(finished)) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            finished_.wait(lock, finished);
+            std::lock_guard<Lock> lock(mutex_);
+            while (!finished()) finished_.wait(mutex_);
         }
         lastEnd_.store(nowNs(), std::memory_order_relaxed);
     }
 
 private:
+    struct Worker {
+        Pool* pool;
+        uint32_t slot;
+        Thread thread;
+    };
+
+    Pool() = default;
+
+    static void workerMain(void* arg) {
+        Worker& w = *static_cast<Worker*>(arg);
+        Pool* pool = w.pool;
+        pool->run(w.slot);
+        pool->leave();
+    }
+
+    // The last of the workers and the instance that stopped them frees the pool.
+    void leave() {
+        bool last;
+        {
+            std::lock_guard<Lock> lock(mutex_);
+            last = --users_ == 0;
+        }
+        if (last) delete this;
+    }
+
     void unlist(Job& job) {
         for (Job** p = &jobs_; *p; p = &(*p)->newer) {
             if (*p == &job) {
@@ -149,7 +207,7 @@ private:
         for (;;) {
             Job* job;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
+                std::unique_lock<Lock> lock(mutex_);
                 job = take();
                 if (!job) {
                     if (stop_) return;
@@ -161,24 +219,25 @@ private:
                     }
                     lock.lock();
                     sleeping_.fetch_add(1, std::memory_order_acq_rel);
-                    wake_.wait(lock, [&] { return stop_ || posted_.load(std::memory_order_acquire) != seen; });
+                    while (!stop_ && posted_.load(std::memory_order_acquire) == seen) wake_.wait(mutex_);
                     sleeping_.fetch_sub(1, std::memory_order_acq_rel);
                     seen = posted_.load(std::memory_order_acquire);
                     continue;
                 }
             }
             const uint32_t ran = work(*job, slot);
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<Lock> lock(mutex_);
             if (ran) job->done.fetch_add(ran, std::memory_order_acq_rel);
             // The job may be gone once it has no holders: touch it no more.
-            if (job->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) finished_.notify_all();
+            if (job->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) finished_.wakeAll();
         }
     }
 
-    std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;      // workers wait here for a job
-    std::condition_variable finished_;  // posters wait here for their last bands
+    Worker workers_[kMaxThreads] = {};
+    uint32_t started_ = 0;
+    Lock mutex_;
+    Wakeup wake_;      // workers wait here for a job
+    Wakeup finished_;  // posters wait here for their last bands
     Job* jobs_ = nullptr;
     bool stop_ = false;
     std::atomic<uint64_t> posted_{0};
@@ -187,10 +246,12 @@ private:
     std::atomic<bool> spinPays_{false};
     static constexpr int64_t kSpinNs = std::chrono::duration_cast<std::chrono::nanoseconds>(kSpin).count();
     std::atomic<uint32_t> sleeping_{0};
+    uint32_t users_ = 1;  // the workers, and the instances while any live
+    void* library_ = nullptr;
 };
 
 // The worker threads and how many instances keep them.
-std::mutex gLifeMutex;
+Lock gLifeLock;
 uint32_t gInstances = 0;
 std::atomic<Pool*> gPool{nullptr};
 
@@ -206,24 +267,57 @@ uint32_t configuredThreads() {
     return cores > kMaxThreads ? kMaxThreads : cores;
 }
 
+#if !FF_TARGET_WINDOWS
+// A forked child has only the thread that forked: the parent's workers, its
+// pool's lock and jobs exist there as memory only. The child forgets them
+// without touching them, and its frames run on their callers until its
+// instances are gone; the next first instance starts workers of its own.
+// The pools stay reachable, so leak checkers see what they are.
+Pool* gForsaken = nullptr;
+uint32_t gForsakenHolds = 0;  // holds on the library those pools took
+void* gForsakenLibrary = nullptr;
+bool gForkHandlers = false;
+
+// Held across fork, so the child never inherits it locked.
+void prepareFork() { gLifeLock.lock(); }
+void parentAfterFork() { gLifeLock.unlock(); }
+void childAfterFork() {
+    if (Pool* pool = gPool.exchange(nullptr, std::memory_order_acq_rel)) {
+        pool->forsakenNext = gForsaken;
+        gForsaken = pool;
+        if (void* library = pool->library()) {
+            gForsakenLibrary = library;
+            ++gForsakenHolds;
+        }
+    }
+    gLifeLock.unlock();
+}
+#endif
+
 }  // namespace
 
 void retainWorkers() {
-    std::lock_guard<std::mutex> lock(gLifeMutex);
+    std::lock_guard<Lock> lock(gLifeLock);
+#if !FF_TARGET_WINDOWS
+    if (!gForkHandlers) {
+        onFork(prepareFork, parentAfterFork, childAfterFork);
+        gForkHandlers = true;
+    }
+#endif
     if (gInstances++ > 0) return;
     const uint32_t threads = configuredThreads();
-    if (threads < 2) return;
     // Without memory for the pool, every frame simply runs on its caller.
-    try {
-        gPool.store(new Pool(threads), std::memory_order_release);
-    } catch (...) {
-    }
+    if (threads >= 2) gPool.store(Pool::start(threads), std::memory_order_release);
 }
 
 void releaseWorkers() {
-    std::lock_guard<std::mutex> lock(gLifeMutex);
+    std::lock_guard<Lock> lock(gLifeLock);
     if (gInstances == 0 || --gInstances > 0) return;
-    delete gPool.exchange(nullptr, std::memory_order_acq_rel);
+    if (Pool* pool = gPool.exchange(nullptr, std::memory_order_acq_rel)) pool->stop();
+#if !FF_TARGET_WINDOWS
+    // The host still holds the library here, so these are never its last.
+    for (; gForsakenHolds > 0; --gForsakenHolds) dropLibrary(gForsakenLibrary);
+#endif
 }
 
 uint32_t workerSlots() {

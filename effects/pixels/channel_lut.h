@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "../framework/kernel.h"
+#include "../../framework/kernel.h"
 
 namespace fx {
 

@@ -501,8 +501,9 @@ int main(int argc, char** argv) {
     if (!notOneThread.empty())
         std::printf(
             "\nNot one thread: %zu of %zu plug-ins ran their one-thread figures on more than %.1f cores (process CPU\n"
-            "over wall time). Their libraries did not take OMP_NUM_THREADS=1 at instance creation (an OpenMP runtime\n"
-            "reads it once, when it is loaded), so their 1T columns and every ratio to them are not one-thread.\n",
+            "over wall time). Their libraries did not take OMP_NUM_THREADS=1 at instance creation (a library's worker\n"
+            "pool reads it only when its first instance starts the workers), so their 1T columns and every ratio to\n"
+            "them are not one-thread.\n",
             notOneThread.size(), libs.size(), kOneThreadCores);
     if (opt.detail) printDetail(rows);
     std::printf("\nRun took %.0f s.\n", wallSeconds() - start);

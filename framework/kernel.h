@@ -29,7 +29,8 @@ struct FrameJob {
     size_t rowBytes() const { return size_t(width) * bpp; }
 };
 
-// Room for one frame's tables, on the stack of the frame call.
+// Room for a kernel's tables, held in the instance record (fTables) and kept
+// there while the parameter values stay the same.
 constexpr size_t kMaxTablesBytes = 16 * 1024;
 
 struct Kernel {
@@ -58,7 +59,7 @@ constexpr bool keepsState(long) { return false; }
 }  // namespace detail
 
 // Builds the Kernel record of a kernel class K with
-//   struct Tables { ... };   // trivially destructible, per-frame
+//   struct Tables { ... };   // trivially destructible, kept from frame to frame
 //   static void prepare(const PlugObject&, const FrameJob&, Tables&);
 //   static void rows(PlugObject&, const Tables&, const FrameJob&, uint32_t y0, uint32_t y1, uint8_t* out);
 //   static constexpr bool kRowLocal = ...;  // see Kernel::rowLocal
@@ -67,9 +68,9 @@ constexpr bool keepsState(long) { return false; }
 template <class K>
 constexpr Kernel makeKernel() {
     using T = typename K::Tables;
-    static_assert(sizeof(T) <= kMaxTablesBytes, "frame tables too large for the stack");
-    static_assert(std::is_trivially_destructible<T>::value, "frame tables must be plain data");
-    static_assert(alignof(T) <= 64, "frame tables are placed in a 64-byte aligned buffer");
+    static_assert(sizeof(T) <= kMaxTablesBytes, "kernel tables too large for the instance record");
+    static_assert(std::is_trivially_destructible<T>::value, "kernel tables must be plain data");
+    static_assert(alignof(T) <= 64, "kernel tables are placed in a 64-byte aligned buffer");
     return Kernel{
         K::kRowLocal,
         [](PlugObject& obj, const FrameJob& job, void* tables) {

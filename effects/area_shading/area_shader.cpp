@@ -112,7 +112,8 @@ struct AreaShader {
     };
 
     // The contrast curve: a tangent-shaped step around 128 whose steepness
-    // follows "Contrast". Rebuilt every frame before any row reads it.
+    // follows "Contrast". Built with the tables, whenever a parameter has
+    // changed, before any row reads it; kept in the instance in between.
     static void buildContrastCurve(const ff::PlugObject& obj, int16_t* curve) {
         const bool invert = obj.param(kInvert) > 0.5f;
         const float angle = float(double(1.0f - obj.param(kContrast)) * 0.7853981633974483);

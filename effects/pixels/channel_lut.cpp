@@ -2,7 +2,7 @@
 // has byte permutes over 64-byte registers (AVX-512 VBMI), a 256-entry table
 // lives in four registers and 16 pixels are looked up with a few permutes;
 // elsewhere one pixel at a time, 4-byte pixels with one load and one store.
-#include "../channel_lut.h"
+#include "channel_lut.h"
 
 #include <cstddef>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "few_tones.h"
 
 #include "../../framework/plug_object.h"
-#include "../channel_lut.h"
+#include "../pixels/channel_lut.h"
 
 namespace fx {
 namespace {

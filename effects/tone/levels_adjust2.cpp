@@ -3,7 +3,7 @@
 #include "levels_adjust2.h"
 
 #include "../../framework/plug_object.h"
-#include "../channel_lut.h"
+#include "../pixels/channel_lut.h"
 #include "contrast_lut.h"
 
 namespace fx {

@@ -5,7 +5,7 @@
 
 #include "../../framework/exact_math.h"
 #include "../../framework/plug_object.h"
-#include "../channel_lut.h"
+#include "../pixels/channel_lut.h"
 
 namespace fx {
 namespace {

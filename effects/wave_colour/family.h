@@ -1,7 +1,8 @@
 // The wave-colour family: every member recolours the frame through three
-// 256-entry channel tables rebuilt from its parameters each frame. Members
-// differ only in how a table entry is made and in what a pixel becomes; a
-// variation supplies those two rules and this template does everything else.
+// 256-entry channel tables built from its parameters, and built again only
+// when one of them changes. Members differ only in how a table entry is made
+// and in what a pixel becomes; a variation supplies those two rules and this
+// template does everything else.
 //
 // A variation V provides:
 //   kNumFolds, kFoldScale[kNumFolds]  its frequency parameters and their scales
@@ -17,7 +18,7 @@
 #include "../../framework/exact_math.h"
 #include "../../framework/kernel.h"
 #include "../../framework/plug_object.h"
-#include "../channel_lut.h"
+#include "../pixels/channel_lut.h"
 
 namespace fx {
 namespace wave {

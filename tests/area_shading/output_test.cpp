@@ -7,36 +7,12 @@
 #include <vector>
 
 #include "area_shader_fixture.h"
+#include "plugin_identities.h"
 
 namespace areatest {
 namespace {
 
-TEST(AreaShaderIdentity, DefinitionValues) {
-    const host::PluginLibrary& lib = nymtest::plugin(kPlugin);
-    EXPECT_EQ(std::string(lib.info()->id, 4), "nq01");
-    EXPECT_EQ(lib.name(), kPlugin);
-    EXPECT_EQ(lib.extendedInfo()->major, 3u);
-    EXPECT_EQ(lib.extendedInfo()->minor, 914u);
-    EXPECT_STREQ(lib.extendedInfo()->description,
-                 "Input sliced with a one-color hued areas from ranges defined, optional outline around these areas");
-    EXPECT_EQ(std::string(lib.extendedInfo()->about).rfind("NymAreaShader1 - Version 3.914 - ", 0), 0u);
-    EXPECT_EQ(lib.caps(15), 1u);
-    for (uint32_t i : {0u, 23u, 24u}) EXPECT_EQ(lib.callU(15, i), 10u);
-
-    const std::pair<const char*, float> params[] = {
-        {"Limit", 0.4f},          {"Area Red", 0.45f},      {"Area Green", 0.5f},    {"Area Blue", 0.65f},
-        {"Area Alpha", 1.0f},     {"Border Red", 0.05f},    {"Border Green", 0.11f}, {"Border Blue", 0.25f},
-        {"Border Alpha", 0.25f},  {"Border Fade", 0.0f},    {"Contrast", 0.8f},      {"Invert", 0.25f},
-        {"Invert Limit", 0.75f},  {"Cut Brightness", 0.3f}, {"Cut Range", 0.45f},    {"Bkgr Red", 0.05f},
-        {"Bkgr Green", 0.11f},    {"Bkgr Blue", 0.25f},     {"Bkgr Alpha", 0.25f},   {"Bkgr Input", 0.25f},
-        {"Bkgr Colorize", 0.25f}, {"Feedback", 0.45f},      {"Alpha Mode", 0.0f},    {"FX Amount", 0.9f},
-    };
-    ASSERT_EQ(lib.numParameters(), 24u);
-    for (uint32_t i = 0; i < 24; ++i) {
-        EXPECT_EQ(lib.parameterName(i), params[i].first) << "parameter " << i;
-        EXPECT_EQ(lib.parameterDefault(i), params[i].second) << "parameter " << i;
-    }
-}
+TEST(AreaShaderIdentity, DefinitionValues) { nymtest::expectIdentity(nymtest::identityOf(kPlugin)); }
 
 // Input blue 200 under an effect blue of 100: a fresh accumulator is loaded
 // from a white frame, then frozen, and area blue 101 paints (101 x 254) >> 8.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "exchange_frames.h"
+#include "plugin_identities.h"
 
 namespace {
 
@@ -30,24 +31,7 @@ enum Param {
     kFxAmount,
 };
 
-TEST(ColourKey, Identity) {
-    cxtest::expectIdentity({kPlugin, "nq02", 896,
-                            {{"Saturation", 0.0f},
-                             {"Red Col", 0.78f},
-                             {"Green Col", 0.76f},
-                             {"Blue Col", 0.25f},
-                             {"Alpha Col", 0.9f},
-                             {"Red Threshold", 0.85f},
-                             {"Green Threshold", 0.86f},
-                             {"Blue Threshold", 0.86f},
-                             {"Alpha Threshold", 0.31f},
-                             {"Invert", 0.99f},
-                             {"Inv Src", 0.22f},
-                             {"Inv Dest", 0.8f},
-                             {"Inv Threshold", 0.21f},
-                             {"Alpha Mode", 1.0f},
-                             {"FX Amount", 1.0f}}});
-}
+TEST(ColourKey, Identity) { nymtest::expectIdentity(nymtest::identityOf(kPlugin)); }
 
 struct PixelCase {
     const char* what;

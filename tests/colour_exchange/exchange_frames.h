@@ -120,29 +120,4 @@ inline void expectAlpha(const char* plugin, const Params& params, bool opaque) {
     for (size_t i = 3; i < out.size(); i += 4) ASSERT_EQ(out[i], opaque ? 255 : in[i]) << "pixel " << i / 4;
 }
 
-struct Identity {
-    const char* name;
-    const char* id;
-    uint32_t minor;
-    std::vector<std::pair<const char*, float>> params;
-};
-
-inline void expectIdentity(const Identity& want) {
-    const host::PluginLibrary& lib = nymtest::plugin(want.name);
-    EXPECT_EQ(lib.name(), want.name);
-    EXPECT_EQ(std::string(lib.info()->id, 4), want.id);
-    EXPECT_EQ(lib.extendedInfo()->major, 3u);
-    EXPECT_EQ(lib.extendedInfo()->minor, want.minor);
-    EXPECT_STREQ(lib.extendedInfo()->description,
-                 "Attempt to exchange a color(range) but ended in a more experimental thing");
-    EXPECT_EQ(std::string(lib.extendedInfo()->about).rfind(std::string(want.name) + " - Version 3.", 0), 0u);
-    EXPECT_EQ(lib.caps(15), 3u);
-    for (uint32_t i : {0u, 3u, 1000u}) EXPECT_EQ(lib.callU(15, i), host::kFail);
-    ASSERT_EQ(lib.numParameters(), want.params.size());
-    for (uint32_t i = 0; i < want.params.size(); ++i) {
-        EXPECT_EQ(lib.parameterName(i), want.params[i].first);
-        EXPECT_EQ(lib.parameterDefault(i), want.params[i].second) << want.params[i].first;
-    }
-}
-
 }  // namespace cxtest

@@ -1,6 +1,7 @@
 // NymTintSwap1: per-channel tables that pull each level toward a centre level
 // by a sine-shaped share of the distance, then apply a gain and clamp or wrap.
 #include "exchange_frames.h"
+#include "plugin_identities.h"
 
 namespace {
 
@@ -11,17 +12,7 @@ constexpr const char* kPlugin = "NymTintSwap1";
 enum Param { kRedScale, kGreenScale, kBlueScale, kMix, kContrast, kChop, kAlphaMode, kFxAmount };
 enum Byte { kBlue, kGreen, kRed };
 
-TEST(SineExchange, Identity) {
-    cxtest::expectIdentity({kPlugin, "nq03", 903,
-                            {{"Red Scale", 0.2f},
-                             {"Green Scale", 0.2f},
-                             {"Blue Scale", 0.2f},
-                             {"Mix", 0.2f},
-                             {"Contrast", 0.3f},
-                             {"Chop", 0.0f},
-                             {"Alpha Mode", 0.0f},
-                             {"FX Amount", 1.0f}}});
-}
+TEST(SineExchange, Identity) { nymtest::expectIdentity(nymtest::identityOf(kPlugin)); }
 
 struct EntryCase {
     const char* what;

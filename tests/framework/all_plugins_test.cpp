@@ -9,6 +9,7 @@ namespace {
 
 using nymtest::Frame;
 using nymtest::Instance;
+using nymtest::setNonDefault;
 
 constexpr uint32_t kW = 67, kH = 41;  // odd sizes: bands and vector blocks end mid-way
 
@@ -22,12 +23,6 @@ std::vector<PluginRun> allRuns() {
     for (const auto& name : nymtest::allPluginNames())
         for (uint32_t depth : {nymtest::kDepth24, nymtest::kDepth32}) runs.push_back({name, depth});
     return runs;
-}
-
-// Parameters off their defaults so that every stage has work to do.
-void setNonDefault(const Instance& inst) {
-    const uint32_t n = inst.lib().numParameters();
-    for (uint32_t i = 0; i + 1 < n; ++i) inst.set(i, float((i * 37 + 11) % 100) / 100.0f);
 }
 
 TEST(AllPlugins, FrameCallsAgreeOnFreshInstances) {

@@ -1,6 +1,5 @@
 // Parameter values as a host sets, reads and shows them, and how a frame
 // forces them into [0,1].
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -18,39 +17,36 @@ void runOneFrame(const Instance& inst) {
 }
 
 struct ClampCase {
+    uint32_t index;
     float stored;
     float afterFrame;
-    const char* displayBefore;
+    const char* displayBefore;  // null: not checked
     const char* displayAfter;
 };
 
 TEST(Parameters, StoredUncheckedThenClampedByTheNextFrame) {
     const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const ClampCase cases[] = {
-        {2.0f, 1.0f, "2.000000", "1.000000"},     {-0.5f, 0.0f, "-0.500000", "0.000000"},
-        {0.4f, 0.4f, "0.400000", "0.400000"},     {1000.0f, 1.0f, "1000.000000", "1.000000"},
-        {inf, 1.0f, "inf", "1.000000"},           {-inf, 0.0f, "-inf", "0.000000"},
-        {-0.0f, -0.0f, "-0.000000", "-0.000000"},
+        {2, 2.0f, 1.0f, "2.000000", "1.000000"},     {2, -0.5f, 0.0f, "-0.500000", "0.000000"},
+        {2, 0.4f, 0.4f, "0.400000", "0.400000"},     {2, 1000.0f, 1.0f, "1000.000000", "1.000000"},
+        {2, inf, 1.0f, "inf", "1.000000"},           {2, -inf, 0.0f, "-inf", "0.000000"},
+        {2, -0.0f, -0.0f, "-0.000000", "-0.000000"},
+        // Passes both bounds; C libraries spell a NaN differently.
+        {6, nan, 0.0f, nullptr, "0.000000"},
     };
     for (const ClampCase& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(testing::Message() << "parameter " << c.index << " set to " << c.stored);
         Instance inst(kPlugin, 4, 4, nymtest::kDepth32);
-        EXPECT_EQ(inst.lib().setParameter(inst.id(), 2, c.stored), 0u);
-        EXPECT_EQ(host::bitsOf(inst.get(2)), host::bitsOf(c.stored)) << "stored bit for bit";
-        EXPECT_EQ(inst.lib().parameterDisplay(inst.id(), 2), c.displayBefore);
+        EXPECT_EQ(inst.lib().setParameter(inst.id(), c.index, c.stored), 0u);
+        EXPECT_EQ(host::bitsOf(inst.get(c.index)), host::bitsOf(c.stored)) << "stored bit for bit";
+        if (c.displayBefore) {
+            EXPECT_EQ(inst.lib().parameterDisplay(inst.id(), c.index), c.displayBefore);
+        }
         runOneFrame(inst);
-        EXPECT_EQ(host::bitsOf(inst.get(2)), host::bitsOf(c.afterFrame));
-        EXPECT_EQ(inst.lib().parameterDisplay(inst.id(), 2), c.displayAfter);
+        EXPECT_EQ(host::bitsOf(inst.get(c.index)), host::bitsOf(c.afterFrame));
+        EXPECT_EQ(inst.lib().parameterDisplay(inst.id(), c.index), c.displayAfter);
     }
-}
-
-TEST(Parameters, NanBecomesZeroAtTheNextFrame) {
-    Instance inst(kPlugin, 4, 4, nymtest::kDepth32);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    inst.set(6, nan);
-    EXPECT_TRUE(std::isnan(inst.get(6)));
-    runOneFrame(inst);
-    EXPECT_EQ(host::bitsOf(inst.get(6)), host::bitsOf(0.0f));
 }
 
 TEST(Parameters, DisplayFieldLayoutAndAddress) {

@@ -96,6 +96,13 @@ private:
     void* id_;
 };
 
+// Every parameter but the last (the mix amount) off its default, so that
+// every stage of an effect has work to do.
+inline void setNonDefault(const Instance& inst) {
+    const uint32_t n = inst.lib().numParameters();
+    for (uint32_t i = 0; i + 1 < n; ++i) inst.set(i, float((i * 37 + 11) % 100) / 100.0f);
+}
+
 // A frame of `pixels` pixels, all the same colour (b, g, r[, a]).
 inline Frame solidFrame(size_t pixels, uint32_t bpp, std::initializer_list<uint8_t> pixel) {
     Frame f;

@@ -128,37 +128,32 @@ TEST(LevelsAdjust1, DefaultTable) {
     for (int v = 1; v < 256; ++v) EXPECT_LE(c[v - 1], c[v]) << "level " << v;
 }
 
-struct ChannelBounds {
+// One channel's default table, by where it leaves 0 and reaches 255.
+struct DefaultTableRow {
+    const char* plugin;
     int channel;
-    int zeroUpTo;
+    int zeroUpTo;  // last level giving 0
     int at128;
-    int fullFrom;
+    int fullFrom;  // first level giving 255 (256: none)
+    int lastFull;  // last level giving 255 (-1: none)
+    int top;       // the largest entry
 };
 
-TEST(LevelsAdjust2, DefaultTables) {
-    const auto t = tablesOf(kLevels2);
-    const ChannelBounds expected[] = {{kBlue, 35, 168, 176}, {kGreen, 57, 168, 165}, {kRed, 74, 168, 156}};
-    for (const ChannelBounds& e : expected) {
-        SCOPED_TRACE(e.channel);
-        const Lut& c = t[e.channel];
-        EXPECT_EQ(lastLevelAt(c, 0), e.zeroUpTo);
-        EXPECT_EQ(c[128], e.at128);
-        EXPECT_EQ(firstLevelAt(c, 255), e.fullFrom);
-        EXPECT_EQ(lastLevelAt(c, 255), 255);
+TEST(LevelsAdjust, PerChannelDefaultTables) {
+    const DefaultTableRow rows[] = {
+        {kLevels2, kBlue, 35, 168, 176, 255, 255},  {kLevels2, kGreen, 57, 168, 165, 255, 255},
+        {kLevels2, kRed, 74, 168, 156, 255, 255},   {kLevels3, kRed, 77, 255, 125, 255, 255},
+        {kLevels3, kGreen, 76, 169, 155, 255, 255}, {kLevels3, kBlue, 106, 41, 256, -1, 218},
+    };
+    for (const DefaultTableRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.plugin << " channel " << row.channel);
+        const Lut c = tablesOf(row.plugin)[row.channel];
+        EXPECT_EQ(lastLevelAt(c, 0), row.zeroUpTo);
+        EXPECT_EQ(c[128], row.at128);
+        EXPECT_EQ(firstLevelAt(c, 255), row.fullFrom);
+        EXPECT_EQ(lastLevelAt(c, 255), row.lastFull);
+        EXPECT_EQ(*std::max_element(c.begin(), c.end()), row.top);
     }
-}
-
-TEST(LevelsAdjust3, DefaultTables) {
-    const auto t = tablesOf(kLevels3);
-    const ChannelBounds expected[] = {{kRed, 77, 255, 125}, {kGreen, 76, 169, 155}, {kBlue, 106, 41, 256}};
-    for (const ChannelBounds& e : expected) {
-        SCOPED_TRACE(e.channel);
-        const Lut& c = t[e.channel];
-        EXPECT_EQ(lastLevelAt(c, 0), e.zeroUpTo);
-        EXPECT_EQ(c[128], e.at128);
-        EXPECT_EQ(firstLevelAt(c, 255), e.fullFrom);
-    }
-    EXPECT_EQ(*std::max_element(t[kBlue].begin(), t[kBlue].end()), 218);
 }
 
 struct Setting {

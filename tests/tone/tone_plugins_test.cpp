@@ -2,6 +2,7 @@
 // alpha, every entry point, the thread count, and frames of any shape.
 #include <cstring>
 
+#include "plugin_identities.h"
 #include "plugin_test.h"
 #include "tone_tables.h"
 
@@ -12,58 +13,25 @@ using nymtest::Instance;
 
 struct Definition {
     const char* name;
-    const char* id;
-    uint32_t minor;
-    const char* description;
-    bool mixed;      // the last parameter is the mix amount
-    bool lookup;     // each colour byte goes through its own channel table
-    std::vector<std::pair<const char*, float>> params;
+    bool mixed;   // the last parameter is the mix amount
+    bool lookup;  // each colour byte goes through its own channel table
 };
 
 const Definition kDefinitions[] = {
-    {"NymLevelsAdjust1", "nq16", 907, "Brightness & contrast adjustment of input", true, true,
-     {{"Contrast", 0.66f}, {"Bright Mul", 0.33f}, {"Bright Add", 0.5f}, {"FX Amount", 1.0f}}},
-    {"NymLevelsAdjust2", "nq04", 910, "Brightness & contrast adjustment of input", true, true,
-     {{"Red Contrast", 0.75f}, {"Green Contrast", 0.68f}, {"Blue Contrast", 0.6f}, {"Bright Mul", 0.33f},
-      {"Bright Add", 0.5f}, {"FX Amount", 1.0f}}},
-    {"NymLevelsAdjust3", "nq08", 903, "Brightness & contrast adjustment of input", true, true,
-     {{"Red Contrast", 0.75f}, {"Green Contrast", 0.68f}, {"Blue Contrast", 0.6f}, {"Red Mul", 0.55f},
-      {"Green Mul", 0.45f}, {"Blue Mul", 0.35f}, {"Red Add", 0.48f}, {"Green Add", 0.38f}, {"Blue Add", 0.23f},
-      {"FX Amount", 1.0f}}},
-    {"NymSheenCast1", "nq13", 885, "Makes color seem more metallic, experimental", true, true,
-     {{"Red Add", 0.14f}, {"Green Add", 0.14f}, {"Blue Add", 0.14f}, {"Color Mul", 0.0f}, {"FX Amount", 1.0f}}},
-    {"NymFewTones1", "nq18", 961, "Reduces input's amount of different colors, smaller palette", true, true,
-     {{"Red Scale", 0.2f}, {"Green Scale", 0.2f}, {"Blue Scale", 0.2f}, {"Alpha Scale", 1.0f}, {"Red Mul", 0.75f},
-      {"Green Mul", 0.75f}, {"Blue Mul", 0.75f}, {"Alpha Mul", 1.0f}, {"Alpha Mode", 0.75f}, {"FX Amount", 0.9f}}},
-    {"NymGreyFading1", "nq20", 888, "Control/fade input from colored to gray-scale, desaturate", false, false,
-     {{"Saturation", 0.1f}, {"Mode", 0.5f}}},
-    {"NymHueWasher1", "nq21", 878, "Tints the input with a certain hue", false, false,
-     {{"Red", 0.8f}, {"Green", 0.7f}, {"Blue", 0.3f}, {"Blend", 0.0f}}},
+    {"NymLevelsAdjust1", true, true}, {"NymLevelsAdjust2", true, true}, {"NymLevelsAdjust3", true, true},
+    {"NymSheenCast1", true, true},    {"NymFewTones1", true, true},     {"NymGreyFading1", false, false},
+    {"NymHueWasher1", false, false},
 };
 
+uint32_t lastParam(const Definition& d) { return uint32_t(nymtest::identityOf(d.name).params.size() - 1); }
+
 TEST(TonePlugins, Definitions) {
-    for (const Definition& d : kDefinitions) {
-        SCOPED_TRACE(d.name);
-        const host::PluginLibrary& lib = nymtest::plugin(d.name);
-        EXPECT_EQ(std::string(lib.info()->id, 4), d.id);
-        EXPECT_EQ(lib.name(), d.name);
-        EXPECT_EQ(lib.extendedInfo()->minor, d.minor);
-        EXPECT_STREQ(lib.extendedInfo()->description, d.description);
-        EXPECT_EQ(lib.caps(15), 3u);
-        EXPECT_EQ(lib.callU(15, 0), 10u);
-        ASSERT_EQ(lib.numParameters(), d.params.size());
-        for (uint32_t i = 0; i < d.params.size(); ++i) {
-            EXPECT_EQ(lib.parameterName(i), d.params[i].first);
-            EXPECT_EQ(lib.parameterDefault(i), d.params[i].second) << d.params[i].first;
-        }
-    }
-    EXPECT_EQ(std::string(nymtest::plugin("NymLevelsAdjust3").extendedInfo()->about).find("Version 3."),
-              std::string::npos) << "the per-channel edition names its edition instead";
+    for (const Definition& d : kDefinitions) nymtest::expectIdentity(nymtest::identityOf(d.name));
 }
 
 // The mix parameter at 1, so a mixed plug-in's output colour bytes are its effect frame's.
 void showEffect(const Definition& d, const Instance& inst) {
-    if (d.mixed) inst.set(uint32_t(d.params.size() - 1), 1.0f);
+    if (d.mixed) inst.set(lastParam(d), 1.0f);
 }
 
 TEST(TonePlugins, ThreeAndFourBytePixelsGiveTheSameColoursAndKeepAlpha) {
@@ -108,7 +76,7 @@ TEST(TonePlugins, MixedPluginsGiveTheInputAtAmountZero) {
         SCOPED_TRACE(d.name);
         for (uint32_t depth : {nymtest::kDepth24, nymtest::kDepth32}) {
             Instance inst(d.name, 13, 9, depth);
-            inst.set(uint32_t(d.params.size() - 1), 0.0f);
+            inst.set(lastParam(d), 0.0f);
             const Frame in = host::testFrame(13, 9, inst.bpp());
             EXPECT_EQ(inst.process(in), in);
         }

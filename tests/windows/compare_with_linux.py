@@ -6,12 +6,13 @@ tool's --frame mode, and expects the same output bytes.
     compare_with_linux.py LINUX_BUILD_DIR WINDOWS_BUILD_DIR
 
 Each plug-in gets both pixel sizes, a small frame at the machine's thread
-count and a larger one at one thread and at eight (the DLL carries its own
-OpenMP runtime, which only the environment reaches), and parameter sets that
-hold the defaults, 0, 1, 0.5, values outside [0, 1] and random values, plus
-contrasts whose single-precision tangent the C libraries of the two platforms
-round differently (glibc's tanf is not correctly rounded there), so that a
-kernel which calls the C library instead of ff::exactTanf shows up here.
+count and a larger one at one thread and at eight (the DLL's worker pool
+takes its thread count from OMP_NUM_THREADS, which only the environment
+reaches), and parameter sets that hold the defaults, 0, 1, 0.5, values
+outside [0, 1] and random values, plus contrasts whose single-precision
+tangent the C libraries of the two platforms round differently (glibc's tanf
+is not correctly rounded there), so that a kernel which calls the C library
+instead of ff::exactTanf shows up here.
 """
 import concurrent.futures
 import os

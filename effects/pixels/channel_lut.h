@@ -1,10 +1,11 @@
-// ChannelLut: a 256-entry table per colour byte, rebuilt every frame and
-// applied to every pixel. Most kernels of every family end in this stage.
+// ChannelLut: a 256-entry table per colour byte, part of a kernel's tables
+// (built again only when a parameter changes) and applied to every pixel.
+// Most kernels of every family end in this stage.
 #pragma once
 
 #include <cstdint>
 
-#include "../framework/kernel.h"
+#include "../../framework/kernel.h"
 
 namespace fx {
 

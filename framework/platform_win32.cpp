@@ -24,8 +24,6 @@ __declspec(dllimport) unsigned long __stdcall WaitForSingleObject(void* handle, 
 __declspec(dllimport) unsigned long __stdcall GetCurrentThreadId();
 __declspec(dllimport) int __stdcall GetModuleHandleExA(unsigned long flags, const char* nameOrAddress,
                                                        void** module);
-__declspec(dllimport) void* __stdcall GetModuleHandleA(const char* name);
-__declspec(dllimport) void* __stdcall GetProcAddress(void* module, const char* name);
 __declspec(dllimport) int __stdcall FreeLibrary(void* module);
 __declspec(dllimport) __attribute__((noreturn)) void __stdcall FreeLibraryAndExitThread(void* module,
                                                                                          unsigned long code);
@@ -53,7 +51,9 @@ namespace {
 // layouts are asserted where they are declared.
 static_assert(sizeof(void*) == 4, "the plug-ins are 32-bit Windows libraries");
 
-// Set when the loader detaches this library because the process ends.
+// Set when the loader detaches this library because the process ends. A host
+// library that destroys instances from its static destructors is detached
+// after this one, since it started before: it loaded this one.
 volatile bool gProcessDetaching = false;
 
 struct Start {
@@ -121,17 +121,7 @@ bool mayWaitForThreads() {
     return !loaderLock || loaderLock->owningThread != self;
 }
 
-bool processEnding() {
-    if (gProcessDetaching) return true;
-    // Libraries are detached in the reverse order of their start: a host
-    // library started after this one, whose static destructors may destroy
-    // the last instance, is told first. The loader knows.
-    using ShutdownInProgress = unsigned char(__stdcall*)();
-    void* ntdll = GetModuleHandleA("ntdll.dll");
-    auto inProgress = ntdll ? reinterpret_cast<ShutdownInProgress>(GetProcAddress(ntdll, "RtlDllShutdownInProgress"))
-                            : nullptr;
-    return inProgress && inProgress() != 0;
-}
+bool processEnding() { return gProcessDetaching; }
 
 }  // namespace ff
 

@@ -22,17 +22,15 @@
 
 #include "plugin_test.h"
 
-// A child that starts threads after a fork of a threaded process is what
-// these tests are about; ThreadSanitizer would end it for that alone.
+// ThreadSanitizer cannot follow threads started in the child of a process
+// that had threads of its own (it takes their ids for the parent's threads'),
+// so under it the child stops short of starting workers of its own.
 #if defined(__SANITIZE_THREAD__)
 #define NYM_UNDER_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define NYM_UNDER_TSAN 1
 #endif
-#endif
-#ifdef NYM_UNDER_TSAN
-extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
 #endif
 
 namespace {
@@ -184,8 +182,10 @@ TEST(HostLife, ForkedChildGoesOnWithTheLibrary) {
             stage->store(kDestroyLast);
             if (lib.deInstantiate(inst) != 0) return 14;
 
+#ifndef NYM_UNDER_TSAN
             stage->store(kAfterLast);
             if (freshFrame(lib, first, kParam) != fresh) return 15;
+#endif
             stage->store(kDone);
             return 0;
         });

@@ -25,13 +25,6 @@
 // ThreadSanitizer cannot follow threads started in the child of a process
 // that had threads of its own (it takes their ids for the parent's threads'),
 // so under it the child stops short of starting workers of its own.
-#if defined(__SANITIZE_THREAD__)
-#define NYM_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define NYM_UNDER_TSAN 1
-#endif
-#endif
 
 namespace {
 

@@ -46,13 +46,6 @@ constexpr uint64_t kSeed = 20240612;
 
 // ThreadSanitizer makes every memory access many times slower: fewer
 // segments there, the same kinds of them.
-#if defined(__SANITIZE_THREAD__)
-#define NYM_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define NYM_UNDER_TSAN 1
-#endif
-#endif
 #ifdef NYM_UNDER_TSAN
 constexpr uint32_t kSegmentDivisor = 5;
 #else

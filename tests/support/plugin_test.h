@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plugin_loader.h"
+#include "test_env.h"
 
 namespace nymtest {
 
@@ -120,34 +121,6 @@ inline Frame withoutAlpha(const Frame& f4) {
     for (size_t i = 0; i < f4.size(); i += 4) f3.insert(f3.end(), {f4[i], f4[i + 1], f4[i + 2]});
     return f3;
 }
-
-// Sets OMP_NUM_THREADS for the libraries' worker threads, which read it
-// when a library's first instance is created; restores it when destroyed.
-class ThreadCount {
-public:
-    explicit ThreadCount(int threads) {
-        if (const char* old = std::getenv("OMP_NUM_THREADS")) old_ = old, had_ = true;
-        put(std::to_string(threads).c_str());
-    }
-    ~ThreadCount() {
-        if (had_) put(old_.c_str());
-        else put(nullptr);
-    }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-
-private:
-    static void put(const char* value) {
-#ifdef _WIN32
-        _putenv_s("OMP_NUM_THREADS", value ? value : "");
-#else
-        if (value) setenv("OMP_NUM_THREADS", value, 1);
-        else unsetenv("OMP_NUM_THREADS");
-#endif
-    }
-    std::string old_;
-    bool had_ = false;
-};
 
 // Runs `work` once with one thread and once with several, expecting the same
 // bytes. `work` creates the instances it uses (the thread count takes effect

@@ -5,45 +5,28 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/workers.h"
+#include "test_env.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void putThreadCount(const char* value) {
-#ifdef _WIN32
-    _putenv_s("OMP_NUM_THREADS", value ? value : "");
-#else
-    if (value) setenv("OMP_NUM_THREADS", value, 1);
-    else unsetenv("OMP_NUM_THREADS");
-#endif
-}
-
-// The workers of `threads` threads for the length of a test, held as an
-// instance holds them; the thread count is read when they start.
 class Workers {
 public:
-    explicit Workers(int threads) {
-        if (const char* old = std::getenv("OMP_NUM_THREADS")) old_ = old, had_ = true;
-        putThreadCount(std::to_string(threads).c_str());
-        ff::retainWorkers();
-    }
-    ~Workers() {
-        ff::releaseWorkers();
-        putThreadCount(had_ ? old_.c_str() : nullptr);
-    }
+    explicit Workers(int threads) : count_(threads) { ff::retainWorkers(); }
+    ~Workers() { ff::releaseWorkers(); }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
 private:
-    std::string old_;
-    bool had_ = false;
+    nymtest::ThreadCount count_;
 };
 
 constexpr uint32_t kMaxSlots = 64;
@@ -121,26 +104,17 @@ TEST(Workers, EveryBandRunsExactlyOnce) {
     }
 }
 
-// Loops one right after the other, as the bands of one frame follow its
-// kernel's: the first finds the workers just started, the next ones find
-// them back from the loop before.
-TEST(Workers, WorkersTakeBandsOfALoop) {
+// Workers take bands of every loop: of loops one right after the other, as
+// the bands of one frame follow its kernel's (the first finds the workers
+// just started, the next ones find them back from the loop before), and of
+// loops after an idle gap past the spin, when the workers sleep and the loop
+// must wake them.
+TEST(Workers, WorkersTakeBandsOfLoopsCloseTogetherOrAfterAnIdleGap) {
     Workers workers(4);
-    for (int loop = 0; loop < 3; ++loop) {
-        SCOPED_TRACE(testing::Message() << "loop " << loop);
-        BandLog log(64, true);
-        ff::runBands(64, true, log);
-        log.expectEachBandOnce();
-        EXPECT_GT(log.slotsUsed(), 1u);
-    }
-}
-
-// Past the spin, idle workers sleep: the next loop must wake them.
-TEST(Workers, WorkersWakeForALoopAfterAnIdleGap) {
-    Workers workers(4);
-    for (auto gap : {std::chrono::milliseconds(0), std::chrono::milliseconds(50), std::chrono::milliseconds(200)}) {
-        SCOPED_TRACE(testing::Message() << "after " << gap.count() << " ms");
-        std::this_thread::sleep_for(gap);
+    const int gapsMs[] = {0, 0, 0, 50, 200};
+    for (size_t loop = 0; loop < std::size(gapsMs); ++loop) {
+        SCOPED_TRACE(testing::Message() << "loop " << loop << ", after " << gapsMs[loop] << " ms");
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapsMs[loop]));
         BandLog log(64, true);
         ff::runBands(64, true, log);
         log.expectEachBandOnce();

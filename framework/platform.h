@@ -18,11 +18,25 @@
 // the baseline one, chosen at load time where the platform's loader supports
 // it. Integer arithmetic only, so every build gives the same bytes. Not in
 // sanitizer builds: a program's clone resolvers run before the sanitizer's
-// runtime has started.
-#if !defined(_WIN32) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define FF_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
+// runtime has started. clang 14 tells of its sanitizers only through
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FF_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FF_SANITIZED 1
+#endif
+#endif
+#if defined(_WIN32) || !defined(__x86_64__) || defined(FF_SANITIZED)
 #define FF_VECTOR_CLONES
+#elif defined(__clang__)
+// clang 14 picks an "arch=" clone by the processor's name, and no processor
+// is named "x86-64-v4", so that clone would never run. A feature clone it
+// picks by that one feature, and a processor with AVX-512 BW has all that
+// such a clone may use (AVX-512 F, AVX2, FMA).
+#define FF_VECTOR_CLONES __attribute__((target_clones("avx512bw", "avx2", "default")))
+#else
+#define FF_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 
 #if UINTPTR_MAX == 0xFFFFFFFFu || defined(_M_IX86) || (defined(__i386__) && !defined(__x86_64__))

@@ -276,7 +276,6 @@ uint32_t configuredThreads() {
 Pool* gForsaken = nullptr;
 uint32_t gForsakenHolds = 0;  // holds on the library those pools took
 void* gForsakenLibrary = nullptr;
-bool gForkHandlers = false;
 
 // Held across fork, so the child never inherits it locked.
 void prepareFork() { gLifeLock.lock(); }
@@ -297,13 +296,14 @@ void childAfterFork() {
 }  // namespace
 
 void retainWorkers() {
-    std::lock_guard<Lock> lock(gLifeLock);
 #if !FF_TARGET_WINDOWS
-    if (!gForkHandlers) {
-        onFork(prepareFork, parentAfterFork, childAfterFork);
-        gForkHandlers = true;
-    }
+    // Not under the lock: a fork holds the C library's lock on its handlers
+    // while the prepare handler waits for ours, so registering under ours
+    // could wait on that fork forever.
+    static const bool forkHandlers = (onFork(prepareFork, parentAfterFork, childAfterFork), true);
+    (void)forkHandlers;
 #endif
+    std::lock_guard<Lock> lock(gLifeLock);
     if (gInstances++ > 0) return;
     const uint32_t threads = configuredThreads();
     // Without memory for the pool, every frame simply runs on its caller.

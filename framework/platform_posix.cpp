@@ -2,7 +2,6 @@
 #include <pthread.h>
 
 #include <cstdio>
-#include <new>
 
 #include "platform.h"
 #include "threads.h"
@@ -16,33 +15,22 @@ void showMessage(const char* text, const char* caption) {
 
 namespace {
 
-struct Start {
-    ThreadMain main;
-    void* arg;
-};
-
 void* threadStart(void* p) {
-    const Start start = *static_cast<Start*>(p);
-    delete static_cast<Start*>(p);
-    start.main(start.arg);
+    const Thread& thread = *static_cast<Thread*>(p);
+    thread.main(thread.arg);
     return nullptr;
 }
 
 }  // namespace
 
 bool startThread(Thread& thread, ThreadMain main, void* arg) {
-    Start* start = new (std::nothrow) Start{main, arg};
-    if (!start) return false;
-    if (pthread_create(&thread.id, nullptr, threadStart, start) != 0) {
-        delete start;
-        return false;
-    }
-    return true;
+    thread.main = main;
+    thread.arg = arg;
+    return pthread_create(&thread.id, nullptr, threadStart, &thread) == 0;
 }
 
-void joinThread(Thread& thread) { pthread_join(thread.id, nullptr); }
-void detachThread(Thread& thread) { pthread_detach(thread.id); }
-bool mayWaitForThreads() { return true; }
+void finishThread(Thread& thread) { pthread_join(thread.id, nullptr); }
+
 // At exit the other threads run on until the process is gone.
 bool processEnding() { return false; }
 

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <new>
 
 #include "ff_types.h"
 #include "frame_list.h"
@@ -56,19 +55,14 @@ static_assert(sizeof(void*) == 4, "the plug-ins are 32-bit Windows libraries");
 // after this one, since it started before: it loaded this one.
 volatile bool gProcessDetaching = false;
 
-struct Start {
-    ThreadMain main;
-    void* arg;
-    void* library;
-};
-
 unsigned long __stdcall threadStart(void* p) {
-    const Start start = *static_cast<Start*>(p);
-    delete static_cast<Start*>(p);
-    start.main(start.arg);
+    // The record may be gone once `main` returns: what is needed after, first.
+    const Thread& thread = *static_cast<Thread*>(p);
+    void* const library = thread.library;
+    thread.main(thread.arg);
     // Lets the library go and ends the thread in one call: no code of the
     // library runs once it may have been unmapped.
-    FreeLibraryAndExitThread(start.library, 0);
+    FreeLibraryAndExitThread(library, 0);
 }
 
 }  // namespace
@@ -84,27 +78,20 @@ void dropLibrary(void* library) {
 }
 
 bool startThread(Thread& thread, ThreadMain main, void* arg) {
-    void* library = holdLibrary();
-    if (!library) return false;
-    Start* start = new (std::nothrow) Start{main, arg, library};
-    thread.handle = start ? CreateThread(nullptr, 0, threadStart, start, 0, nullptr) : nullptr;
+    thread.main = main;
+    thread.arg = arg;
+    thread.library = holdLibrary();
+    thread.handle = thread.library ? CreateThread(nullptr, 0, threadStart, &thread, 0, nullptr) : nullptr;
     if (!thread.handle) {
-        delete start;
-        FreeLibrary(library);
+        dropLibrary(thread.library);
         return false;
     }
     return true;
 }
 
-void joinThread(Thread& thread) {
-    constexpr unsigned long kForever = 0xFFFFFFFFu;
-    WaitForSingleObject(thread.handle, kForever);
-    CloseHandle(thread.handle);
-}
+namespace {
 
-void detachThread(Thread& thread) { CloseHandle(thread.handle); }
-
-bool mayWaitForThreads() {
+bool underLoaderLock() {
     // The loader's lock is the critical section the process environment
     // block points at (offset 0xA0 of the block, whose address a 32-bit
     // thread finds at fs:0x30); its owner field holds the owning thread's id.
@@ -118,7 +105,15 @@ bool mayWaitForThreads() {
     __asm__("movl %%fs:0x30, %0" : "=r"(peb));
     const CriticalSection* loaderLock = peb ? *reinterpret_cast<CriticalSection* const*>(peb + 0xA0) : nullptr;
     const void* self = reinterpret_cast<void*>(uintptr_t(GetCurrentThreadId()));
-    return !loaderLock || loaderLock->owningThread != self;
+    return loaderLock && loaderLock->owningThread == self;
+}
+
+}  // namespace
+
+void finishThread(Thread& thread) {
+    constexpr unsigned long kForever = 0xFFFFFFFFu;
+    if (!underLoaderLock()) WaitForSingleObject(thread.handle, kForever);
+    CloseHandle(thread.handle);
 }
 
 bool processEnding() { return gProcessDetaching; }

@@ -70,9 +70,14 @@ private:
 
 using ThreadMain = void (*)(void* arg);
 
+// A thread of the library's own. The record must stay in place until the
+// thread has read it, which it does first thing.
 struct Thread {
+    ThreadMain main;
+    void* arg;
 #if FF_TARGET_WINDOWS
     void* handle;
+    void* library;  // the thread's own hold on the library
 #else
     pthread_t id;
 #endif
@@ -82,13 +87,11 @@ struct Thread {
 // from before it starts; when `main` returns it lets the library go and ends
 // in one call, so none of the library's code runs after.
 bool startThread(Thread& thread, ThreadMain main, void* arg);
-// Waits for the thread to end; or, detached, lets it end on its own.
-void joinThread(Thread& thread);
-void detachThread(Thread& thread);
 
-// False where waiting for a thread to end could wait forever: on Windows,
-// under the loader's lock, which an ending thread needs.
-bool mayWaitForThreads();
+// Waits for a thread to end, where that cannot wait forever. On Windows,
+// under the loader's lock, which an ending thread needs, it lets the thread
+// end on its own instead.
+void finishThread(Thread& thread);
 
 // True while the process is ending with other threads killed (Windows),
 // possibly holding a lock: nothing of theirs may be waited for or woken.

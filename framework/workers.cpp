@@ -78,17 +78,11 @@ public:
             Worker& w = pool->workers_[i];
             w.pool = pool;
             w.slot = i;
-            {
-                std::lock_guard<Lock> lock(pool->mutex_);
-                ++pool->users_;
-            }
-            if (!startThread(w.thread, &Pool::workerMain, &w)) {
-                std::lock_guard<Lock> lock(pool->mutex_);
-                --pool->users_;
-                break;
-            }
+            if (!startThread(w.thread, &Pool::workerMain, &w)) break;
             ++pool->started_;
         }
+        // No worker leaves before the pool is stopped, long after this.
+        pool->users_ += pool->started_;
         return pool;
     }
 
@@ -105,11 +99,7 @@ public:
             stop_ = true;
         }
         wake_.wakeAll();
-        const bool wait = mayWaitForThreads();
-        for (uint32_t i = 0; i < started_; ++i) {
-            if (wait) joinThread(workers_[i].thread);
-            else detachThread(workers_[i].thread);
-        }
+        for (uint32_t i = 0; i < started_; ++i) finishThread(workers_[i].thread);
         // The host holds the library while it calls this, and workers not
         // waited for (Windows only) hold it themselves.
         void* library = library_;
